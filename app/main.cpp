@@ -1,9 +1,27 @@
-#include <CLI/CLI.hpp>
+#include "app/Commands.h"
+
+#include "platform/engine/Config.h"
+#include "platform/engine/Paths.h"
+
+namespace app {
+
+void AddCommonOptions(CLI::App& cmd, CommonOptions& opts) {
+    cmd.add_option("--data-dir", opts.dataDir, "Folder of the stored settings (settings.db)");
+    cmd.add_option("--config", opts.configFile, "TOML file whose entries override the shipped settings");
+}
+
+void ApplyCommonOptions(const CommonOptions& opts) {
+    platform::Config::Load(platform::Config::ShippedPath(), opts.configFile);
+    if (!opts.dataDir.empty()) platform::Paths::SetDataDir(opts.dataDir);
+}
+
+}  // namespace app
 
 int main(int argc, char** argv) {
-    CLI::App app{"Corvath"};
-    app.require_subcommand(1);
-    app.add_subcommand("play", "Run the game");
-    CLI11_PARSE(app, argc, argv);
+    CLI::App cli{"Corvath: a 2D action dungeon crawler"};
+    cli.require_subcommand(1);
+    app::AddPlayCommand(cli);
+    app::AddSaveCommands(cli);
+    CLI11_PARSE(cli, argc, argv);
     return 0;
 }
