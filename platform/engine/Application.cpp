@@ -44,9 +44,15 @@ int Application::targetFrameRate = -1;
 bool Application::neverSleep = false;
 std::string Application::version = "0.1.0";
 
-void Application::Quit() { S().quit = true; }
-bool Application::QuitRequested() { return S().quit; }
-void Application::CancelQuit() { S().quit = false; }
+void Application::Quit() {
+    S().quit = true;
+}
+bool Application::QuitRequested() {
+    return S().quit;
+}
+void Application::CancelQuit() {
+    S().quit = false;
+}
 
 void Application::OpenURL(std::string_view url) {
     S().opened.emplace_back(url);
@@ -59,13 +65,25 @@ void Application::OpenURL(std::string_view url) {
     }
 }
 
-const std::vector<std::string>& Application::OpenedUrls() { return S().opened; }
-void Application::SetLaunchBrowser(bool launch) { S().launchBrowser = launch; }
+const std::vector<std::string>& Application::OpenedUrls() {
+    return S().opened;
+}
+void Application::SetLaunchBrowser(bool launch) {
+    S().launchBrowser = launch;
+}
 
-RuntimePlatform Application::Platform() { return S().platform; }
-void Application::SetPlatform(RuntimePlatform p) { S().platform = p; }
-NetworkReachability Application::InternetReachability() { return S().reach; }
-void Application::SetInternetReachability(NetworkReachability r) { S().reach = r; }
+RuntimePlatform Application::Platform() {
+    return S().platform;
+}
+void Application::SetPlatform(RuntimePlatform p) {
+    S().platform = p;
+}
+NetworkReachability Application::InternetReachability() {
+    return S().reach;
+}
+void Application::SetInternetReachability(NetworkReachability r) {
+    S().reach = r;
+}
 
 int64_t Application::UnixMillis() {
     if (S().clock) return S().clock();
@@ -78,7 +96,9 @@ int64_t Application::UnixSeconds() {
     return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
 }
 
-void Application::SetClock(std::function<int64_t()> unixMillis) { S().clock = std::move(unixMillis); }
+void Application::SetClock(std::function<int64_t()> unixMillis) {
+    S().clock = std::move(unixMillis);
+}
 
 int Application::TimeZoneOffsetSeconds() {
     if (S().tzOffset) return *S().tzOffset;
@@ -90,6 +110,8 @@ int Application::TimeZoneOffsetSeconds() {
     return static_cast<int>(off);
 }
 
-void Application::SetTimeZoneOffsetSeconds(int offset) { S().tzOffset = offset; }
+void Application::SetTimeZoneOffsetSeconds(int offset) {
+    S().tzOffset = offset;
+}
 
 }  // namespace platform

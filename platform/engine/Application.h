@@ -15,7 +15,7 @@ enum class RuntimePlatform { Linux, Android, IPhone };
 enum class NetworkReachability { NotReachable, ViaCarrier, ViaLocalArea };
 
 class Application {
-public:
+  public:
     // Asks the main loop to stop after the current frame.
     static void Quit();
     static bool QuitRequested();
@@ -42,9 +42,9 @@ public:
     static int TimeZoneOffsetSeconds();
     static void SetTimeZoneOffsetSeconds(int offset);
 
-    static int targetFrameRate;     // frames per second; -1 for the platform default
-    static bool neverSleep;         // the screen never dims while true
-    static std::string version;     // build version text
+    static int targetFrameRate;  // frames per second; -1 for the platform default
+    static bool neverSleep;      // the screen never dims while true
+    static std::string version;  // build version text
 };
 
 }  // namespace platform

@@ -32,6 +32,8 @@ void ClassState::ResetAll() {
     for (auto& e : copy) e.reset();
 }
 
-size_t ClassState::Count() { return Entries().size(); }
+size_t ClassState::Count() {
+    return Entries().size();
+}
 
 }  // namespace platform

@@ -10,7 +10,7 @@
 namespace platform {
 
 class ClassState {
-public:
+  public:
     using ResetFn = std::function<void()>;
 
     struct Registrar {

@@ -44,7 +44,8 @@ bool LoadFile(const std::filesystem::path& path, toml::table& out) {
         out = toml::parse_file(path.string());
         return true;
     } catch (const toml::parse_error& e) {
-        log::Error("Config: " + path.string() + " is not valid TOML: " + std::string(e.description()));
+        log::Error("Config: " + path.string() +
+                   " is not valid TOML: " + std::string(e.description()));
         return false;
     }
 }

@@ -14,7 +14,7 @@
 namespace platform {
 
 class Config {
-public:
+  public:
     // Loads the shipped file and then the override (when not empty). Returns false,
     // with a log line, when a file is missing or is not valid TOML; what could be
     // read stays loaded.

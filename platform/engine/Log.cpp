@@ -32,24 +32,38 @@ State& Get() {
 
 spdlog::level::level_enum ToSpd(Level level) {
     switch (level) {
-        case Level::Debug: return spdlog::level::debug;
-        case Level::Info: return spdlog::level::info;
-        case Level::Warning: return spdlog::level::warn;
-        case Level::Error: return spdlog::level::err;
+        case Level::Debug:
+            return spdlog::level::debug;
+        case Level::Info:
+            return spdlog::level::info;
+        case Level::Warning:
+            return spdlog::level::warn;
+        case Level::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
 
 }  // namespace
 
-std::shared_ptr<spdlog::logger> Logger() { return Get().logger; }
+std::shared_ptr<spdlog::logger> Logger() {
+    return Get().logger;
+}
 
-void AddSink(std::shared_ptr<spdlog::sinks::sink> sink) { Get().dist->add_sink(std::move(sink)); }
+void AddSink(std::shared_ptr<spdlog::sinks::sink> sink) {
+    Get().dist->add_sink(std::move(sink));
+}
 
-void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink) { Get().dist->remove_sink(sink); }
+void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink) {
+    Get().dist->remove_sink(sink);
+}
 
-void SetConsoleLevel(Level level) { Get().console->set_level(ToSpd(level)); }
+void SetConsoleLevel(Level level) {
+    Get().console->set_level(ToSpd(level));
+}
 
-void Write(Level level, std::string_view message) { Get().logger->log(ToSpd(level), "{}", message); }
+void Write(Level level, std::string_view message) {
+    Get().logger->log(ToSpd(level), "{}", message);
+}
 
 }  // namespace platform::log

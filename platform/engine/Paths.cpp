@@ -32,7 +32,9 @@ std::filesystem::path Paths::DataDir() {
     return dir;
 }
 
-void Paths::SetDataDir(const std::filesystem::path& dir) { Override() = dir; }
+void Paths::SetDataDir(const std::filesystem::path& dir) {
+    Override() = dir;
+}
 
 std::filesystem::path Paths::AssetsDir() {
     if (const char* env = std::getenv("CORVATH_ASSETS"); env && *env) return env;

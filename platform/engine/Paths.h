@@ -6,7 +6,7 @@
 namespace platform {
 
 class Paths {
-public:
+  public:
     // The data directory (settings.db, credentials). Default:
     // $XDG_DATA_HOME/corvath, else ~/.local/share/corvath. Created on demand.
     static std::filesystem::path DataDir();

@@ -37,13 +37,17 @@ float Random::Range(float a, float b) {
     return a + (b - a) * t;
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
+float Random::Value() {
+    return Range(0.0f, 1.0f);
+}
 
 void Random::Seed(uint64_t seed) {
     G().seed = seed;
     G().engine.seed(seed);
 }
 
-uint64_t Random::CurrentSeed() { return G().seed; }
+uint64_t Random::CurrentSeed() {
+    return G().seed;
+}
 
 }  // namespace platform

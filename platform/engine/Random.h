@@ -6,7 +6,7 @@
 namespace platform {
 
 class Random {
-public:
+  public:
     // Uniform integer from a to b - 1; a when a >= b.
     static int Range(int a, int b);
     // Uniform float from a to b, both included (order of a and b does not matter).

@@ -1,0 +1,116 @@
+#pragma once
+// Components are the behaviour of game objects. The engine calls, in this order:
+//   Awake      once, when the object is first active (after a scene or template
+//              has been built completely, so fields set by the builder are there)
+//   OnEnable   each time the component becomes active and enabled
+//   Start      once, before its first FixedUpdate or Update
+//   FixedUpdate, Update, LateUpdate   per physics step / per frame
+//   OnDisable  each time it stops being active and enabled
+//   OnDestroy  once, when destroyed (end of frame for Destroy, at once for DestroyImmediate)
+// Trigger calls come from the physics layer during fixed steps.
+// Inactive objects and disabled components get no per-frame calls.
+//
+// A component that must be copyable by Instantiate(GameObject*) needs a copy
+// constructor (the default one is fine); Refs it holds are copied as they are.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class Collider2D;
+
+// Identifies a started routine, for StopCoroutine.
+struct RoutineHandle {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+class Component : public Object {
+  public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return owner_; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+
+    // Routines (see Routine.h). The first part runs before this returns.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+    int RunningCoroutineCount() const { return static_cast<int>(routines_.size()); }
+
+    // Timed calls on scaled time. key names the call for CancelInvoke / IsInvoking.
+    void Invoke(std::string key, std::function<void()> fn, float delay);
+    void InvokeRepeating(std::string key, std::function<void()> fn, float delay, float interval);
+    void CancelInvoke();  // all
+    void CancelInvoke(const std::string& key);
+    bool IsInvoking(const std::string& key) const;
+
+  protected:
+    // Copies only what a copy should have: the enabled flag. Not the owner, the
+    // routines or the engine's bookkeeping.
+    Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+    Component& operator=(const Component&) = delete;
+
+  private:
+    friend class GameObject;
+    friend class Engine;
+
+    struct RunningRoutine {
+        uint64_t id;
+        Routine routine;
+    };
+    struct TimedCall {
+        std::string key;
+        std::function<void()> fn;
+        double due;
+        float interval;  // < 0: once
+        bool cancelled = false;
+    };
+
+    void StepRoutines();
+    void StepInvokes();
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;
+    bool started_ = false;
+    bool destroyPending_ = false;
+    size_t registryIndex_ = 0;
+    std::vector<RunningRoutine> routines_;
+    std::vector<TimedCall> invokes_;
+};
+
+}  // namespace platform
+
+// Component::GetComponent is defined there, once GameObject is complete.
+#include "platform/engine/GameObject.h"

@@ -1,0 +1,555 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+
+#include "platform/engine/ClassState.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+
+namespace platform {
+namespace {
+
+struct Hook {
+    Engine::HookId id;
+    FramePhase phase;
+    int order;
+    std::function<void()> fn;
+};
+
+struct PendingLoad {
+    std::string name;
+    std::shared_ptr<AsyncOperation> op;
+    int requestFrame = 0;
+};
+
+struct DelayedDestroy {
+    Ref<GameObject> obj;
+    Ref<Component> comp;
+    double due;
+};
+
+struct State {
+    std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled");
+    std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    std::vector<Component*> registry;
+    size_t registryHoles = 0;
+    std::vector<Ref<Component>> pendingStart;
+    std::vector<Ref<Component>> constructionQueue;
+    int constructionDepth = 0;
+    std::vector<Ref<GameObject>> destroyObjects;
+    std::vector<Ref<Component>> destroyComponents;
+    std::vector<DelayedDestroy> delayed;
+    std::vector<PendingLoad> loads;
+    double fixedAccumulator = 0;
+    float maxDelta = 1.0f / 3.0f;
+    bool realClock = false;
+    double realtime = 0;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+// Hooks and scene builders belong to the process, not to a game.
+std::vector<Hook>& Hooks() {
+    static std::vector<Hook> hooks;
+    return hooks;
+}
+int& NextHookId() {
+    static int id = 1;
+    return id;
+}
+std::map<std::string, SceneManager::Builder, std::less<>>& Builders() {
+    static std::map<std::string, SceneManager::Builder, std::less<>> b;
+    return b;
+}
+
+const ClassState::Registrar kReset("platform::Engine", [] { Engine::Teardown(); });
+
+void RunHooks(FramePhase phase) {
+    // Copy: a hook may add or remove hooks.
+    std::vector<std::function<void()>> fns;
+    for (auto& h : Hooks())
+        if (h.phase == phase) fns.push_back(h.fn);
+    for (auto& f : fns) f();
+}
+
+}  // namespace
+
+// ---------------- hooks, clock ----------------
+
+Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> fn, int order) {
+    HookId id = NextHookId()++;
+    auto& hooks = Hooks();
+    Hook h{id, phase, order, std::move(fn)};
+    auto it = std::upper_bound(hooks.begin(), hooks.end(), h,
+                               [](const Hook& a, const Hook& b) { return a.order < b.order; });
+    hooks.insert(it, std::move(h));
+    return id;
+}
+
+void Engine::RemoveFrameHook(HookId id) {
+    auto& hooks = Hooks();
+    hooks.erase(
+        std::remove_if(hooks.begin(), hooks.end(), [&](const Hook& h) { return h.id == id; }),
+        hooks.end());
+}
+
+void Engine::UseRealtimeClock(bool real) {
+    S().realClock = real;
+    S().start = std::chrono::steady_clock::now() -
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(S().realtime));
+}
+
+void Engine::SetMaximumDeltaTime(float seconds) {
+    if (seconds > 0) S().maxDelta = seconds;
+}
+
+Scene* Engine::ActiveScene() {
+    return S().active.get();
+}
+Scene* Engine::PersistentScene() {
+    return S().persistent.get();
+}
+
+// ---------------- construction ----------------
+
+Engine::ConstructionScope::ConstructionScope() {
+    S().constructionDepth++;
+}
+
+Engine::ConstructionScope::~ConstructionScope() {
+    if (--S().constructionDepth > 0) return;
+    // Awake/OnEnable of everything built, in creation order. Activating one may
+    // build more (a component creating objects in Awake): take the queue in rounds.
+    while (!S().constructionQueue.empty()) {
+        auto queue = std::move(S().constructionQueue);
+        S().constructionQueue.clear();
+        for (auto& r : queue) {
+            Component* c = r.get();
+            if (c && !c->destroyPending_ && c->owner_->activeInHierarchy()) Activate(c);
+        }
+    }
+}
+
+void Engine::Register(Component* c) {
+    c->registryIndex_ = S().registry.size();
+    S().registry.push_back(c);
+}
+
+void Engine::OnAttached(Component* c) {
+    Register(c);
+    if (S().constructionDepth > 0) {
+        S().constructionQueue.emplace_back(c);
+        return;
+    }
+    if (c->owner_->activeInHierarchy()) Activate(c);
+}
+
+void Engine::Activate(Component* c) {
+    Ref<Component> guard(c);
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+        if (!guard) return;
+    }
+    if (c->enabled_ && !c->enableCalled_ && c->owner_->activeInHierarchy() && !c->destroyPending_) {
+        c->enableCalled_ = true;
+        c->OnEnable();
+        if (guard && !c->started_) S().pendingStart.emplace_back(c);
+    }
+}
+
+void Engine::Deactivate(Component* c) {
+    if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+    }
+}
+
+void Engine::HierarchyActivationChanged(GameObject* root, bool nowActive) {
+    std::vector<Ref<Component>> comps;
+    root->ForEachInHierarchy([&](GameObject* g) {
+        if (g->activeInHierarchy() == nowActive || !nowActive)
+            for (auto& c : g->components_) comps.emplace_back(c.get());
+    });
+    if (nowActive) {
+        if (S().constructionDepth > 0) {
+            for (auto& r : comps) S().constructionQueue.push_back(r);
+            return;
+        }
+        for (auto& r : comps)
+            if (Component* c = r.get(); c && c->owner_->activeInHierarchy()) Activate(c);
+    } else {
+        for (auto& r : comps) {
+            if (Component* c = r.get()) {
+                Deactivate(c);
+                if (r) r->StopAllCoroutines();
+            }
+        }
+    }
+}
+
+// ---------------- destruction ----------------
+
+void Engine::QueueDestroy(GameObject* obj, float delay) {
+    if (!obj || !obj->IsAlive()) return;
+    if (delay > 0) {
+        S().delayed.push_back({Ref<GameObject>(obj), {}, Time::time() + delay});
+        return;
+    }
+    obj->destroyPending_ = true;
+    S().destroyObjects.emplace_back(obj);
+}
+
+void Engine::QueueDestroy(Component* c, float delay) {
+    if (!c || !c->IsAlive()) return;
+    if (delay > 0) {
+        S().delayed.push_back({{}, Ref<Component>(c), Time::time() + delay});
+        return;
+    }
+    c->destroyPending_ = true;
+    S().destroyComponents.emplace_back(c);
+}
+
+void Engine::Unregister(Component* c) {
+    auto& reg = S().registry;
+    if (c->registryIndex_ < reg.size() && reg[c->registryIndex_] == c) {
+        reg[c->registryIndex_] = nullptr;
+        S().registryHoles++;
+    }
+}
+
+void Engine::MarkDeadRecursive(GameObject* obj) {
+    obj->ForEachInHierarchy([](GameObject* g) {
+        for (auto& c : g->components()) Unregister(c.get());
+    });
+}
+
+// Removes obj from its owner and returns the owning pointer.
+std::unique_ptr<GameObject> Engine::Detach(GameObject* obj,
+                                           std::vector<std::unique_ptr<GameObject>>& owned,
+                                           std::vector<Transform*>& order) {
+    order.erase(std::remove(order.begin(), order.end(), &obj->transform()), order.end());
+    for (auto it = owned.begin(); it != owned.end(); ++it) {
+        if (it->get() == obj) {
+            auto p = std::move(*it);
+            owned.erase(it);
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+void Engine::DestroyNow(Component* c) {
+    if (!c || !c->IsAlive()) return;
+    Ref<Component> guard(c);
+    c->destroyPending_ = true;
+    Deactivate(c);
+    if (!guard) return;
+    if (c->awoken_) c->OnDestroy();
+    if (!guard) return;
+    c->StopAllCoroutines();
+    Unregister(c);
+    GameObject* owner = c->owner_;
+    auto& comps = owner->components_;
+    for (size_t i = 0; i < comps.size(); ++i) {
+        if (comps[i].get() == c) {
+            auto keep = std::move(comps[i]);
+            comps.erase(comps.begin() + static_cast<long>(i));
+            owner->cloners_.erase(owner->cloners_.begin() + static_cast<long>(i));
+            keep.reset();
+            break;
+        }
+    }
+}
+
+void Engine::DestroyNow(GameObject* obj) {
+    if (!obj || !obj->IsAlive()) return;
+    Ref<GameObject> guard(obj);
+    obj->destroyPending_ = true;
+    // Calls first (OnDisable everywhere, then OnDestroy), then free the memory.
+    std::vector<Ref<Component>> comps;
+    obj->ForEachInHierarchy([&](GameObject* g) {
+        g->destroyPending_ = true;
+        for (auto& c : g->components_) comps.emplace_back(c.get());
+    });
+    for (auto& r : comps)
+        if (Component* c = r.get()) Deactivate(c);
+    for (auto& r : comps) {
+        if (Component* c = r.get()) {
+            c->destroyPending_ = true;
+            if (c->awoken_) c->OnDestroy();
+        }
+    }
+    if (!guard) return;
+    for (auto& r : comps)
+        if (Component* c = r.get()) c->StopAllCoroutines();
+    MarkDeadRecursive(obj);
+    std::unique_ptr<GameObject> owned;
+    if (Transform* p = obj->transform_.parent_) {
+        owned = Detach(obj, p->owner_->ownedChildren_, p->children_);
+    } else if (obj->scene_) {
+        owned = Detach(obj, obj->scene_->owned_, obj->scene_->roots_);
+    }
+    owned.reset();
+}
+
+void Engine::Teardown() {
+    auto& s = S();
+    // Free without calls: objects may refer to class state that is being reset.
+    s.registry.clear();
+    s.registryHoles = 0;
+    s.pendingStart.clear();
+    s.constructionQueue.clear();
+    s.destroyObjects.clear();
+    s.destroyComponents.clear();
+    s.delayed.clear();
+    s.loads.clear();
+    s.active = std::make_unique<Scene>("Untitled");
+    s.persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    s.fixedAccumulator = 0;
+    s.realtime = 0;
+    s.realClock = false;
+    Time::Reset();
+}
+
+int Engine::LiveComponentCount() {
+    return static_cast<int>(S().registry.size() - S().registryHoles);
+}
+
+// ---------------- scenes ----------------
+
+void SceneManager::RegisterScene(std::string name, Builder builder) {
+    Builders()[std::move(name)] = std::move(builder);
+}
+
+bool SceneManager::HasScene(std::string_view name) {
+    return Builders().count(name) > 0;
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+    if (!HasScene(name)) {
+        log::Error("SceneManager: no scene named " + std::string(name));
+        return;
+    }
+    S().loads.push_back({std::string(name), nullptr, Time::frameCount()});
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+    auto op = std::make_shared<AsyncOperation>();
+    if (!HasScene(name)) {
+        log::Error("SceneManager: no scene named " + std::string(name));
+        op->isDone = true;
+        return op;
+    }
+    S().loads.push_back({std::string(name), op, Time::frameCount()});
+    return op;
+}
+
+std::string SceneManager::GetActiveSceneName() {
+    return S().active->name();
+}
+Scene* SceneManager::GetActiveScene() {
+    return S().active.get();
+}
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    for (Transform* t : roots_) out.push_back(t->gameObject());
+    return out;
+}
+
+void Engine::ProcessLoads() {
+    auto& loads = S().loads;
+    if (loads.empty()) return;
+    // Only the first request can activate; a later one waits behind it.
+    PendingLoad& first = loads.front();
+    if (first.op) {
+        if (Time::frameCount() > first.requestFrame) first.op->progress = 0.9f;
+        if (!first.op->allowSceneActivation || Time::frameCount() <= first.requestFrame) return;
+    }
+    PendingLoad load = std::move(first);
+    loads.erase(loads.begin());
+
+    // Unload the active scene: its roots get their OnDisable/OnDestroy.
+    std::vector<Ref<GameObject>> roots;
+    for (Transform* t : S().active->roots_) roots.emplace_back(t->gameObject());
+    for (auto& r : roots)
+        if (r) DestroyNow(r.get());
+    S().active = std::make_unique<Scene>(load.name);
+    {
+        ConstructionScope scope;
+        auto it = Builders().find(load.name);
+        if (it != Builders().end()) it->second();
+    }
+    if (load.op) {
+        load.op->progress = 1;
+        load.op->isDone = true;
+        if (load.op->completed) load.op->completed();
+    }
+}
+
+// ---------------- frame ----------------
+
+void Engine::RunStarts() {
+    auto pending = std::move(S().pendingStart);
+    S().pendingStart.clear();
+    for (auto& r : pending) {
+        Component* c = r.get();
+        if (!c || c->started_) continue;
+        if (!c->isActiveAndEnabled()) {
+            S().pendingStart.push_back(r);  // starts when first enabled
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+namespace {
+
+template <class F>
+void ForEachLive(F&& f) {
+    auto& reg = S().registry;
+    size_t n = reg.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = reg[i];
+        if (c) f(c);
+    }
+}
+
+}  // namespace
+
+void Engine::Compact() {
+    auto& s = S();
+    if (s.registryHoles < 64 || s.registryHoles * 4 < s.registry.size()) return;
+    std::vector<Component*> next;
+    next.reserve(s.registry.size() - s.registryHoles);
+    for (Component* c : s.registry)
+        if (c) next.push_back(c);
+    s.registry = std::move(next);
+    s.registryHoles = 0;
+    for (size_t i = 0; i < s.registry.size(); ++i) s.registry[i]->registryIndex_ = i;
+}
+
+void Engine::Step(float dt) {
+    auto& s = S();
+    if (dt < 0) dt = 0;
+    if (s.realClock) {
+        s.realtime =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - s.start).count();
+    } else {
+        s.realtime += dt;
+    }
+    Time::BeginFrame(dt, s.realtime);
+
+    RunHooks(FramePhase::Input);
+
+    // Fixed steps on scaled time, capped so a long frame cannot spiral.
+    s.fixedAccumulator += std::min(dt * Time::timeScale(), s.maxDelta);
+    float fixed = Time::fixedDeltaTime();
+    while (s.fixedAccumulator + 1e-7 >= fixed) {
+        s.fixedAccumulator -= fixed;
+        Time::SetFixedStep(true);
+        RunStarts();
+        ForEachLive([](Component* c) {
+            if (c->started_ && c->enableCalled_ && !c->destroyPending_) c->FixedUpdate();
+        });
+        RunHooks(FramePhase::FixedStep);
+        Time::SetFixedStep(false);
+    }
+
+    RunHooks(FramePhase::BeforeUpdate);
+
+    RunStarts();
+    ForEachLive([](Component* c) {
+        if (c->started_ && c->enableCalled_ && !c->destroyPending_) c->Update();
+    });
+
+    ForEachLive([](Component* c) {
+        if (!c->destroyPending_ && c->owner_->activeInHierarchy()) {
+            Ref<Component> guard(c);
+            c->StepRoutines();
+            if (guard) c->StepInvokes();
+        }
+    });
+
+    ForEachLive([](Component* c) {
+        if (c->started_ && c->enableCalled_ && !c->destroyPending_) c->LateUpdate();
+    });
+    RunHooks(FramePhase::AfterLateUpdate);
+
+    // Delayed destroys that are due join this frame's queue.
+    double now = Time::time();
+    auto delayed = std::move(s.delayed);
+    s.delayed.clear();
+    for (auto& d : delayed) {
+        if (d.due > now) {
+            s.delayed.push_back(std::move(d));
+        } else if (d.obj) {
+            QueueDestroy(d.obj.get(), 0);
+        } else if (d.comp) {
+            QueueDestroy(d.comp.get(), 0);
+        }
+    }
+    // Destruction, in rounds: OnDestroy may destroy more.
+    while (!s.destroyComponents.empty() || !s.destroyObjects.empty()) {
+        auto comps = std::move(s.destroyComponents);
+        s.destroyComponents.clear();
+        for (auto& r : comps)
+            if (r) DestroyNow(r.get());
+        auto objs = std::move(s.destroyObjects);
+        s.destroyObjects.clear();
+        for (auto& r : objs)
+            if (r) DestroyNow(r.get());
+    }
+    ProcessLoads();
+    Compact();
+
+    RunHooks(FramePhase::Render);
+    Time::EndFrame();
+}
+
+// ---------------- free functions ----------------
+
+void Destroy(GameObject* obj, float delay) {
+    Engine::QueueDestroy(obj, delay);
+}
+void Destroy(Component* c, float delay) {
+    Engine::QueueDestroy(c, delay);
+}
+void DestroyImmediate(GameObject* obj) {
+    Engine::DestroyNow(obj);
+}
+void DestroyImmediate(Component* c) {
+    Engine::DestroyNow(c);
+}
+
+void DontDestroyOnLoad(GameObject* obj) {
+    Engine::MakePersistent(obj);
+}
+
+void Engine::MakePersistent(GameObject* obj) {
+    if (!obj || !obj->IsAlive()) return;
+    // Only a root can survive on its own; a child goes with its root.
+    GameObject* root = obj;
+    while (root->transform().parent()) root = root->transform().parent()->gameObject();
+    Scene* from = root->scene_;
+    Scene* to = PersistentScene();
+    if (from == to || !from) return;
+    auto owned = Detach(root, from->owned_, from->roots_);
+    if (!owned) return;
+    root->scene_ = to;
+    to->roots_.push_back(&root->transform_);
+    to->owned_.push_back(std::move(owned));
+}
+
+}  // namespace platform

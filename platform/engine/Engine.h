@@ -1,0 +1,98 @@
+#pragma once
+// The engine loop. One frame, Engine::Step(dt), runs in this fixed order:
+//
+//   1. Input hooks
+//   2. fixed steps (as many as the accumulated scaled time holds, 0.02 s each):
+//        pending Start, FixedUpdate, FixedStep hooks (physics, contacts)
+//   3. BeforeUpdate hooks (HTTP, main-thread queue: services polled per frame)
+//   4. pending Start, Update
+//   5. routines and timed calls (Invoke)
+//   6. LateUpdate, AfterLateUpdate hooks
+//   7. due delayed destroys, destruction, scene activation
+//   8. Render hooks
+//
+// Edits of the tree during a walk are safe: components added during a phase get
+// their calls from the next phase on; destruction is queued to step 7.
+// Main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/SceneManager.h"
+
+namespace platform {
+
+class Component;
+class GameObject;
+class Scene;
+class Transform;
+
+enum class FramePhase { Input, FixedStep, BeforeUpdate, AfterLateUpdate, Render };
+
+class Engine {
+  public:
+    // Runs one frame of dt unscaled seconds. Usually 1/60.
+    static void Step(float dt);
+    // Whether realtimeSinceStartup follows the monotonic clock (interactive play)
+    // or the sum of the stepped deltas (default: tests and headless runs replay).
+    static void UseRealtimeClock(bool real);
+    // The largest scaled time one frame may feed the fixed steps. Usually 1/3 s.
+    static void SetMaximumDeltaTime(float seconds);
+
+    using HookId = int;
+    // Services polled once per frame register here; lower order runs first.
+    // Hooks survive ClassState resets (services register once per process).
+    static HookId AddFrameHook(FramePhase phase, std::function<void()> fn, int order = 0);
+    static void RemoveFrameHook(HookId id);
+
+    // While alive, new components get Awake/OnEnable only when the outermost scope
+    // ends. Scene and template builders run inside one.
+    class ConstructionScope {
+      public:
+        ConstructionScope();
+        ~ConstructionScope();
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+    };
+
+    // Destroys every object at once without calling them (a fresh process state).
+    static void Teardown();
+    static int LiveComponentCount();
+
+  private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+    friend void Destroy(GameObject*, float);
+    friend void Destroy(Component*, float);
+    friend void DestroyImmediate(GameObject*);
+    friend void DestroyImmediate(Component*);
+    friend void DontDestroyOnLoad(GameObject*);
+
+    static Scene* ActiveScene();
+    static Scene* PersistentScene();
+    static void Register(Component* c);
+    static void OnAttached(Component* c);
+    static void Activate(Component* c);
+    static void Deactivate(Component* c);
+    static void HierarchyActivationChanged(GameObject* root, bool nowActive);
+    static void QueueDestroy(GameObject* obj, float delay);
+    static void QueueDestroy(Component* c, float delay);
+    static void DestroyNow(GameObject* obj);
+    static void DestroyNow(Component* c);
+    static void ProcessLoads();
+    static void MakePersistent(GameObject* obj);
+    static void RunStarts();
+    static void Compact();
+    static void Unregister(Component* c);
+    static void MarkDeadRecursive(GameObject* obj);
+    static std::unique_ptr<GameObject> Detach(GameObject* obj,
+                                              std::vector<std::unique_ptr<GameObject>>& owned,
+                                              std::vector<Transform*>& order);
+};
+
+}  // namespace platform

@@ -1,0 +1,205 @@
+#include "platform/engine/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+
+namespace platform {
+
+GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this) {}
+
+GameObject::~GameObject() {
+    // Children first, then own components (they may look at their parent).
+    ownedChildren_.clear();
+    components_.clear();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = obj.get();
+    if (parent) {
+        GameObject* p = parent->gameObject();
+        raw->transform_.parent_ = parent;
+        parent->children_.push_back(&raw->transform_);
+        p->ownedChildren_.push_back(std::move(obj));
+    } else {
+        Scene* scene = Engine::ActiveScene();
+        raw->scene_ = scene;
+        scene->roots_.push_back(&raw->transform_);
+        scene->owned_.push_back(std::move(obj));
+    }
+    return raw;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->gameObject()->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool before = activeInHierarchy();
+    activeSelf_ = active;
+    bool after = activeInHierarchy();
+    if (before != after) Engine::HierarchyActivationChanged(this, after);
+}
+
+Scene* GameObject::scene() const {
+    const GameObject* root = this;
+    while (root->transform_.parent()) root = root->transform_.parent()->gameObject();
+    return root->scene_;
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c, Cloner cloner) {
+    Component* raw = c.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(c));
+    cloners_.push_back(cloner);
+    Engine::OnAttached(raw);
+    return raw;
+}
+
+void GameObject::Reparent(GameObject* obj, GameObject* newParent) {
+    bool before = obj->activeInHierarchy();
+    std::unique_ptr<GameObject> owned;
+    if (Transform* p = obj->transform_.parent_) {
+        owned = Engine::Detach(obj, p->owner_->ownedChildren_, p->children_);
+    } else if (obj->scene_) {
+        owned = Engine::Detach(obj, obj->scene_->owned_, obj->scene_->roots_);
+    }
+    if (!owned) return;
+    if (newParent) {
+        obj->scene_ = nullptr;
+        obj->transform_.parent_ = &newParent->transform_;
+        newParent->transform_.children_.push_back(&obj->transform_);
+        newParent->ownedChildren_.push_back(std::move(owned));
+    } else {
+        Scene* scene = Engine::ActiveScene();
+        obj->transform_.parent_ = nullptr;
+        obj->scene_ = scene;
+        scene->roots_.push_back(&obj->transform_);
+        scene->owned_.push_back(std::move(owned));
+    }
+    bool after = obj->activeInHierarchy();
+    if (before != after) Engine::HierarchyActivationChanged(obj, after);
+}
+
+const std::vector<Transform*>& GameObject::SceneRootTransforms(const GameObject* obj) {
+    static const std::vector<Transform*> none;
+    return obj->scene_ ? obj->scene_->roots_ : none;
+}
+
+void GameObject::MoveSibling(GameObject* obj, int index) {
+    std::vector<Transform*>* list = nullptr;
+    if (Transform* p = obj->transform_.parent_) {
+        list = &p->children_;
+    } else if (obj->scene_) {
+        list = &obj->scene_->roots_;
+    }
+    if (!list) return;
+    auto it = std::find(list->begin(), list->end(), &obj->transform_);
+    if (it == list->end()) return;
+    list->erase(it);
+    index = std::clamp(index, 0, static_cast<int>(list->size()));
+    list->insert(list->begin() + index, &obj->transform_);
+}
+
+std::vector<GameObject*> GameObject::AllRoots() {
+    std::vector<GameObject*> out = Engine::ActiveScene()->GetRootGameObjects();
+    for (GameObject* g : Engine::PersistentScene()->GetRootGameObjects()) out.push_back(g);
+    return out;
+}
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        std::string_view path = nameOrPath;
+        if (path.front() == '/') path.remove_prefix(1);
+        size_t slash = path.find('/');
+        std::string_view rootName = path.substr(0, slash);
+        for (GameObject* root : AllRoots()) {
+            if (root->name != rootName || !root->activeSelf_) continue;
+            Transform* t = root->transform_.Find(path.substr(slash + 1));
+            if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+        }
+        return nullptr;
+    }
+    GameObject* found = nullptr;
+    for (GameObject* root : AllRoots()) {
+        root->ForEachInHierarchy(
+            [&](GameObject* g) {
+                if (!found && !g->destroyPending_ && g->name == nameOrPath) found = g;
+            },
+            false);
+        if (found) return found;
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    GameObject* found = nullptr;
+    for (GameObject* root : AllRoots()) {
+        root->ForEachInHierarchy(
+            [&](GameObject* g) {
+                if (!found && !g->destroyPending_ && g->tag == tag) found = g;
+            },
+            false);
+        if (found) return found;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for (GameObject* root : AllRoots())
+        root->ForEachInHierarchy(
+            [&](GameObject* g) {
+                if (!g->destroyPending_ && g->tag == tag) out.push_back(g);
+            },
+            false);
+    return out;
+}
+
+namespace {
+
+GameObject* CloneTree(const GameObject* src, Transform* parent) {
+    GameObject* dst = GameObject::Create(src->name, parent);
+    dst->tag = src->tag;
+    dst->layer = src->layer;
+    dst->transform().localPosition = src->transform().localPosition;
+    dst->transform().localRotation = src->transform().localRotation;
+    dst->transform().localScale = src->transform().localScale;
+    if (!src->activeSelf()) dst->SetActive(false);
+    GameObject::CopyComponents(*src, *dst);
+    for (Transform* child : src->transform().children())
+        CloneTree(child->gameObject(), &dst->transform());
+    return dst;
+}
+
+}  // namespace
+
+void GameObject::CopyComponents(const GameObject& src, GameObject& dst) {
+    for (size_t i = 0; i < src.components_.size(); ++i) {
+        const Component& c = *src.components_[i];
+        if (c.destroyPending_) continue;
+        auto copy = src.cloners_[i](c);
+        if (!copy) {
+            log::Error("Instantiate: a component of " + src.name + " cannot be copied");
+            continue;
+        }
+        dst.Attach(std::move(copy), src.cloners_[i]);
+    }
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+    if (!original || !original->IsAlive()) {
+        log::Error("Instantiate: the original is null or destroyed");
+        return nullptr;
+    }
+    Engine::ConstructionScope scope;
+    return CloneTree(original, parent);
+}
+
+}  // namespace platform
