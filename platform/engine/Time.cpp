@@ -54,6 +54,8 @@ bool Time::inFixedTimeStep() {
 }
 
 void Time::BeginFrame(float unscaledDt, double realtime) {
+    // frameCount is the number of the frame in progress: 0 before the first Step.
+    S().frame++;
     S().unscaledDt = unscaledDt;
     S().dt = unscaledDt * S().scale;
     S().time += S().dt;

@@ -21,6 +21,7 @@ class Time {
     // Real seconds since start: the sum of frame deltas when stepped (tests,
     // headless), the monotonic clock when the engine runs on real time.
     static double realtimeSinceStartup();
+    // The number of the frame in progress (1 in the first Step); 0 before any frame.
     static int frameCount();
     static bool inFixedTimeStep();
 
