@@ -1,0 +1,69 @@
+#pragma once
+// The HTTP(S) client of the platform, over libcurl's multi interface.
+//
+// It has no thread of its own. Poll() advances every transfer without blocking and
+// delivers completions on the thread that calls it; the engine calls
+// HttpClient::Shared().Poll() once per frame, and a client made for a test is polled
+// by the test.
+//
+// Calling rules:
+// - Main thread only (Send, Poll, Cancel, destruction).
+// - Send() never calls back from inside itself: every completion, immediate failures
+//   included, is delivered by a later Poll(), so a caller can set its busy flag after
+//   Send and still see the callback afterwards.
+// - Failures never throw: they arrive as HttpResponse::ok = false with an error text.
+// - Certificates are always verified. The setting net.ca_file (config/corvath.toml)
+//   may name an extra PEM bundle trusted on top of the system store, for a
+//   development server with its own CA. It is read when a request is sent.
+// - Nothing of a request's headers or body is logged (the request layer decides what
+//   may be logged): only method, address without query, status and time, at debug
+//   level.
+// - Destroying the client, even from inside one of its callbacks, cancels what is
+//   still running: the handles read cancelled and no further callback runs.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/http/HttpRequest.h"
+
+namespace platform {
+
+struct HttpClientDef {
+    // PEM bundle that stands for the system store; empty uses libcurl's built-in one
+    // (/etc/ssl/certs/ca-certificates.crt on Debian). Tests point it at a stand-in.
+    std::string systemCaFile;
+};
+
+class HttpClient {
+  public:
+    using Callback = std::function<void(const HttpResponse&)>;
+
+    explicit HttpClient(HttpClientDef def = {});
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Starts an exchange and returns at once. onDone (may be empty) runs once, inside
+    // a later Poll(), unless the request is cancelled first.
+    std::shared_ptr<HttpRequest> Send(HttpRequestDef def, Callback onDone = {});
+
+    // Advances all transfers without blocking and delivers finished ones, in the order
+    // they finished. Call once per frame.
+    void Poll();
+
+    // Requests started and not yet delivered or cancelled.
+    size_t Pending() const;
+
+    // Cancels every request of this client (see HttpRequest::Cancel).
+    void CancelAll();
+
+    // The game's client, the one the engine polls each frame. Created on first use;
+    // a class-state reset cancels its requests.
+    static HttpClient& Shared();
+
+  private:
+    std::shared_ptr<HttpClientCore> core_;
+};
+
+}  // namespace platform

@@ -1,0 +1,362 @@
+#include "platform/http/HttpClientCore.h"
+
+#include <algorithm>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "platform/engine/Config.h"
+#include "platform/engine/Log.h"
+
+namespace platform {
+namespace {
+
+constexpr double kDefaultTimeoutSeconds = 30.0;
+constexpr long kMaxRedirects = 5;
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+const char* MethodName(HttpMethod m) {
+    return m == HttpMethod::Post ? "POST" : "GET";
+}
+
+// scheme://host:port/path: no user name, password, query or fragment, which may all
+// carry secrets.
+std::string AddressForLog(const std::string& url) {
+    std::string out = "(unreadable address)";
+    CURLU* u = curl_url();
+    if (!u) return out;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
+        char* path = nullptr;
+        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
+        curl_url_get(u, CURLUPART_HOST, &host, 0);
+        curl_url_get(u, CURLUPART_PORT, &port, 0);
+        curl_url_get(u, CURLUPART_PATH, &path, 0);
+        out = std::string(scheme ? scheme : "") + "://" + (host ? host : "") +
+              (port ? std::string(":") + port : "") + (path ? path : "");
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+        curl_free(path);
+    }
+    curl_url_cleanup(u);
+    return out;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return false;
+    out = ss.str();
+    return true;
+}
+
+// libcurl's built-in CA bundle (what "the system store" means for it).
+const std::string& BuiltInCaFile() {
+    static const std::string path = [] {
+        std::string p;
+        if (CURL* e = curl_easy_init()) {
+            char* info = nullptr;
+            if (curl_easy_getinfo(e, CURLINFO_CAINFO, &info) == CURLE_OK && info) p = info;
+            curl_easy_cleanup(e);
+        }
+        return p;
+    }();
+    return path;
+}
+
+// A value that could end the header line and start another one is refused.
+bool SafeHeaderText(std::string_view s) {
+    return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+bool SafeHeaderName(std::string_view s) {
+    return !s.empty() && SafeHeaderText(s) && s.find_first_of(": \t") == std::string_view::npos;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() &&
+           (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return s;
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<HttpTransfer*>(user);
+    t->response.body.append(data, size * count);
+    return size * count;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<HttpTransfer*>(user);
+    std::string_view line(data, size * count);
+    if (line.rfind("HTTP/", 0) == 0) {
+        // A new answer begins (a redirect or an interim 100): keep only the last one's.
+        t->response.headers = HttpHeaders{};
+        t->reason.clear();
+        auto first = line.find(' ');
+        auto second = first == line.npos ? line.npos : line.find(' ', first + 1);
+        if (second != line.npos) t->reason = std::string(Trim(line.substr(second + 1)));
+        return size * count;
+    }
+    auto colon = line.find(':');
+    if (colon != line.npos && colon > 0) {
+        t->response.headers.Add(std::string(Trim(line.substr(0, colon))),
+                                std::string(Trim(line.substr(colon + 1))));
+    }
+    return size * count;
+}
+
+long Milliseconds(double seconds) {
+    return static_cast<long>(seconds * 1000.0 + 0.5);
+}
+
+}  // namespace
+
+HttpTransfer::~HttpTransfer() {
+    if (easy) curl_easy_cleanup(easy);
+    curl_slist_free_all(headerList);
+}
+
+HttpClientCore::HttpClientCore(HttpClientDef d) : def(std::move(d)) {
+    GlobalInit();
+    multi = curl_multi_init();
+}
+
+HttpClientCore::~HttpClientCore() {
+    Close();
+    if (multi) curl_multi_cleanup(multi);
+}
+
+void HttpClientCore::Close() {
+    CancelAll();
+    closed = true;
+}
+
+std::shared_ptr<HttpRequest> HttpClientCore::Send(HttpRequestDef d, HttpClient::Callback onDone) {
+    auto t = std::make_unique<HttpTransfer>();
+    t->id = nextId++;
+    t->request = std::shared_ptr<HttpRequest>(new HttpRequest(weak_from_this(), t->id, d.method));
+    t->onDone = std::move(onDone);
+    t->logUrl = AddressForLog(d.url);
+    t->started = std::chrono::steady_clock::now();
+    auto request = t->request;
+
+    std::string error;
+    if (closed || !multi) {
+        Fail(std::move(t), "HTTP client is not available");
+    } else if (!Configure(*t, d, error)) {
+        Fail(std::move(t), error);
+    } else if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+        Fail(std::move(t), "could not start the transfer");
+    } else {
+        active.emplace(t->id, std::move(t));
+    }
+    return request;
+}
+
+bool HttpClientCore::Configure(HttpTransfer& t, const HttpRequestDef& d, std::string& error) {
+    for (auto& [name, value] : d.headers) {
+        if (!SafeHeaderName(name) || !SafeHeaderText(value)) {
+            error = "invalid header field: names and values must not hold line breaks";
+            return false;
+        }
+    }
+    if (!SafeHeaderText(d.contentType)) {
+        error = "invalid content type: it must not hold line breaks";
+        return false;
+    }
+    t.easy = curl_easy_init();
+    if (!t.easy) {
+        error = "could not create the transfer";
+        return false;
+    }
+    CURL* e = t.easy;
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(e, CURLOPT_URL, d.url.c_str());
+    // Addresses may come from server data: nothing but the web.
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    double timeout = d.timeoutSeconds > 0 ? d.timeoutSeconds : kDefaultTimeoutSeconds;
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, Milliseconds(timeout)));
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    ConfigureCa(e);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Corvath");
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+
+    if (d.method == HttpMethod::Post) {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(d.body.size()));
+        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, d.body.data());
+    } else {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    }
+
+    bool hasExpect = false;
+    auto add = [&](const std::string& line) {
+        if (auto* l = curl_slist_append(t.headerList, line.c_str())) t.headerList = l;
+    };
+    for (auto& [name, value] : d.headers) {
+        if (!d.contentType.empty() && HttpHeaders::SameName(name, "Content-Type")) continue;
+        hasExpect = hasExpect || HttpHeaders::SameName(name, "Expect");
+        // "Name;" is libcurl's way to send a field with an empty value.
+        add(value.empty() ? name + ";" : name + ": " + value);
+    }
+    if (!d.contentType.empty()) add("Content-Type: " + d.contentType);
+    // No 100-continue round trip before larger bodies; our servers answer at once.
+    if (!hasExpect) add("Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
+    return true;
+}
+
+void HttpClientCore::ConfigureCa(CURL* easy) {
+    const std::string extra = Config::GetString("net.ca_file");
+    if (!def.systemCaFile.empty()) {
+        // The stand-in is the whole system store.
+        curl_easy_setopt(easy, CURLOPT_CAINFO, def.systemCaFile.c_str());
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    }
+    if (extra.empty()) return;
+
+    if (!caBuilt_ || caFileFor_ != extra) {
+        caBuilt_ = true;
+        caFileFor_ = extra;
+        caBlob_.clear();
+        std::string extraPem;
+        if (!ReadFile(extra, extraPem)) {
+            log::Warn("HTTP: the CA bundle of net.ca_file cannot be read (" + extra +
+                      "); only the system store is trusted");
+        } else {
+            // libcurl takes one bundle: the system store and the extra file together.
+            const std::string& system =
+                def.systemCaFile.empty() ? BuiltInCaFile() : def.systemCaFile;
+            std::string systemPem;
+            if (!system.empty() && !ReadFile(system, systemPem))
+                log::Warn("HTTP: the system CA bundle cannot be read (" + system + ")");
+            caBlob_ = systemPem + "\n" + extraPem;
+        }
+    }
+    if (caBlob_.empty()) return;
+    curl_blob blob{caBlob_.data(), caBlob_.size(), CURL_BLOB_COPY};
+    curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+}
+
+void HttpClientCore::Perform() {
+    if (closed || !multi) return;
+    int running = 0;
+    CURLMcode rc = curl_multi_perform(multi, &running);
+    if (rc != CURLM_OK) log::Error(std::string("HTTP: ") + curl_multi_strerror(rc));
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        HttpTransfer* raw = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+        CURLcode result = msg->data.result;  // msg is invalid after remove_handle
+        auto it = raw ? active.find(raw->id) : active.end();
+        if (it == active.end()) {
+            curl_multi_remove_handle(multi, msg->easy_handle);
+            continue;
+        }
+        auto t = std::move(it->second);
+        active.erase(it);
+        curl_multi_remove_handle(multi, t->easy);
+        Finish(std::move(t), result);
+    }
+}
+
+void HttpClientCore::Finish(std::unique_ptr<HttpTransfer> t, CURLcode result) {
+    HttpResponse& r = t->response;
+    long status = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    r.status = status;
+    r.curlCode = static_cast<int>(result);
+    r.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t->started).count();
+    const long ms = Milliseconds(r.seconds);
+    const char* method = MethodName(t->request->method());
+    if (result == CURLE_OK) {
+        r.ok = status > 0 && status < 400;
+        if (!r.ok)
+            r.error = "HTTP " + std::to_string(status) + (t->reason.empty() ? "" : " " + t->reason);
+        log::Debug(std::string("HTTP ") + method + " " + t->logUrl + " " + std::to_string(status) +
+                   " (" + std::to_string(ms) + " ms)");
+    } else {
+        r.ok = false;
+        r.error = curl_easy_strerror(result);
+        if (t->errorBuffer[0]) r.error += std::string(": ") + t->errorBuffer;
+        log::Debug(std::string("HTTP ") + method + " " + t->logUrl + " failed, curl code " +
+                   std::to_string(r.curlCode) + " (" + std::to_string(ms) + " ms)");
+    }
+    ready.push_back(std::move(t));
+}
+
+void HttpClientCore::Fail(std::unique_ptr<HttpTransfer> t, std::string error) {
+    t->response = HttpResponse{};
+    t->response.error = std::move(error);
+    log::Debug(std::string("HTTP ") + MethodName(t->request->method()) + " " + t->logUrl +
+               " not sent");
+    ready.push_back(std::move(t));
+}
+
+void HttpClientCore::Deliver() {
+    while (!ready.empty() && !closed) {
+        auto t = std::move(ready.front());
+        ready.pop_front();
+        std::shared_ptr<HttpRequest> request = t->request;
+        request->response_ = std::move(t->response);
+        request->done_ = true;
+        auto onDone = std::move(t->onDone);
+        t.reset();
+        // The callback may send, cancel or even destroy the client: nothing of this
+        // loop's state is held across it but the request and the core itself.
+        if (onDone) onDone(request->response_);
+    }
+}
+
+void HttpClientCore::Cancel(uint64_t id) {
+    if (auto it = active.find(id); it != active.end()) {
+        auto t = std::move(it->second);
+        active.erase(it);
+        curl_multi_remove_handle(multi, t->easy);
+        log::Debug(std::string("HTTP ") + MethodName(t->request->method()) + " " + t->logUrl +
+                   " cancelled");
+        t->request->MarkCancelled();
+        return;
+    }
+    auto it = std::find_if(ready.begin(), ready.end(), [&](auto& t) { return t->id == id; });
+    if (it != ready.end()) {
+        (*it)->request->MarkCancelled();
+        ready.erase(it);
+    }
+}
+
+void HttpClientCore::CancelAll() {
+    auto running = std::move(active);
+    active.clear();
+    for (auto& [id, t] : running) {
+        curl_multi_remove_handle(multi, t->easy);
+        t->request->MarkCancelled();
+    }
+    auto waiting = std::move(ready);
+    ready.clear();
+    for (auto& t : waiting) t->request->MarkCancelled();
+}
+
+}  // namespace platform
