@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "core/SEventDispatch.h"
+#include "core/SManager.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+
+enum class Ev { A = 0, B = 1, Five = 5 };
+
+TEST(SLockList, AddingToEventFiveCreatesListsZeroToFive) {
+    core::SLockList<Ev, std::function<void()>> list;
+    int key;
+    list.Add(&key, Ev::Five, [] {});
+    EXPECT_EQ(list.callbackLinkList.size(), 6u);
+}
+
+TEST(SLockList, ChangesDuringAWalk) {
+    core::SEventDispatch<Ev> d;
+    std::vector<std::string> calls;
+    int k1, k2, k3, k4;
+    d.Add(&k1, Ev::A, core::SEventDispatch<Ev>::Callback([&] {
+        calls.push_back("1");
+        d.Remove(&k2);  // not reached yet: skipped
+        d.Add(&k4, Ev::A, core::SEventDispatch<Ev>::Callback([&] { calls.push_back("4"); }));
+    }));
+    d.Add(&k2, Ev::A, core::SEventDispatch<Ev>::Callback([&] { calls.push_back("2"); }));
+    d.Add(&k3, Ev::A, core::SEventDispatch<Ev>::Callback([&] { calls.push_back("3"); }));
+    d.EmitEvent(Ev::A);
+    EXPECT_EQ(calls, (std::vector<std::string>{"1", "3", "4"}));
+}
+
+TEST(SLockList, ACallDuringAWalkRunsRightAfterIt) {
+    core::SEventDispatch<Ev> d;
+    std::vector<std::string> calls;
+    int k1, k2;
+    bool once = false;
+    d.Add(&k1, Ev::A, core::SEventDispatch<Ev>::Callback([&] {
+        calls.push_back("a");
+        if (!once) {
+            once = true;
+            d.EmitEvent(Ev::A);  // queued behind this walk
+            calls.push_back("after-emit");
+        }
+    }));
+    d.Add(&k2, Ev::A, core::SEventDispatch<Ev>::Callback([&] { calls.push_back("b"); }));
+    d.EmitEvent(Ev::A);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "after-emit", "b", "a", "b"}));
+}
+
+TEST(SEventDispatch, ArgumentsSelectTheListenerKind) {
+    core::SEventDispatch<Ev> d;
+    int plain = 0, withArgs = 0, key;
+    d.Add(&key, Ev::B, core::SEventDispatch<Ev>::Callback([&] { plain++; }));
+    d.Add(&key, Ev::B, core::SEventDispatch<Ev>::ArgsCallback([&](const core::EventArgs& a) {
+        withArgs += core::TryGetArgs<int>(a, 0);
+    }));
+    d.EmitEvent(Ev::B, {7});
+    EXPECT_EQ(plain, 0);
+    EXPECT_EQ(withArgs, 7);
+    d.EmitEvent(Ev::B);
+    EXPECT_EQ(plain, 1);
+    EXPECT_EQ(withArgs, 7);
+    d.Remove(&key);
+    d.EmitEvent(Ev::B);
+    EXPECT_EQ(plain, 1);
+}
+
+struct Service : platform::Component {};
+
+TEST(SManager, CreatesOneSurvivingInstanceNamedAfterTheType) {
+    Service* a = core::SManager<Service>::instance();
+    Service* b = core::SManager<Service>::instance();
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->gameObject()->name, "Service");
+    platform::DestroyImmediate(a->gameObject());
+    EXPECT_FALSE(core::SManager<Service>::HasInstance());
+    EXPECT_NE(core::SManager<Service>::instance(), nullptr);
+}
+
+}  // namespace
