@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, RsaRoundTrip, testing::Values(&Generated512, &Dev
                                                     : std::string("DevFixture");
                          });
 
-TEST(RsaRoundTrip, ToleratesWhitespaceAroundTheNumbers) {
+TEST(RsaXmlKey, ToleratesWhitespaceAroundTheNumbers) {
     const KeyPair pair = Generated512();
     std::string xml = pair.publicXml;
     xml.insert(xml.find("</Modulus>"), "\n  ");
