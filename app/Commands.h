@@ -19,5 +19,6 @@ void ApplyCommonOptions(const CommonOptions& opts);
 
 void AddPlayCommand(CLI::App& cli);
 void AddSaveCommands(CLI::App& cli);
+void AddDungeonCommand(CLI::App& cli);
 
 }  // namespace app

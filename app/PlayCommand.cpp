@@ -1,12 +1,79 @@
+#include <chrono>
+#include <iostream>
+#include <thread>
+
 #include "app/Commands.h"
+#include "app/GameSetup.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Paths.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace app {
+namespace {
+
+struct PlayOptions {
+    CommonOptions common;
+    bool headless = false;
+    int frames = 0;  // 0: until quit
+    int64_t seed = -1;
+    std::string screenshot;
+    std::string scene = "Init";
+    int level = 0;
+    bool arena = false;
+} g_play;
+
+int Play() {
+    ApplyCommonOptions(g_play.common);
+    platform::Random::Seed(g_play.seed >= 0
+                               ? static_cast<uint64_t>(g_play.seed)
+                               : static_cast<uint64_t>(platform::Application::UnixMillis()));
+    platform::PlayerPrefs::Open(platform::Paths::DataDir() / "settings.db");
+
+    GameSetup setup;
+    setup.headless = g_play.headless;
+    setup.scene = g_play.scene;
+    setup.level = g_play.level;
+    setup.arena = g_play.arena;
+    if (!StartGame(setup)) return 1;
+
+    const float dt = 1.0f / 60.0f;
+    bool realtime = !IsHeadless();
+    platform::Engine::UseRealtimeClock(realtime);
+    auto next = std::chrono::steady_clock::now();
+    for (int frame = 0; g_play.frames <= 0 || frame < g_play.frames; ++frame) {
+        platform::Engine::Step(dt);
+        if (platform::Application::QuitRequested()) break;
+        if (realtime) {
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    if (!g_play.screenshot.empty() && !SaveScreenshot(g_play.screenshot)) {
+        std::cerr << "Could not write the screenshot " << g_play.screenshot << "\n";
+    }
+    StopGame();
+    // Quitting saves the stored settings.
+    platform::PlayerPrefs::Close();
+    return 0;
+}
+
+}  // namespace
 
 void AddPlayCommand(CLI::App& cli) {
     auto* cmd = cli.add_subcommand("play", "Run the game");
-    static CommonOptions opts;
-    AddCommonOptions(*cmd, opts);
-    cmd->callback([] { ApplyCommonOptions(opts); });
+    AddCommonOptions(*cmd, g_play.common);
+    cmd->add_flag("--headless", g_play.headless, "No window; draw frames off screen");
+    cmd->add_option("--frames", g_play.frames, "Stop after N frames (exit 0)");
+    cmd->add_option("--seed", g_play.seed, "Seed of the random generator (a seeded run replays)");
+    cmd->add_option("--screenshot", g_play.screenshot, "Write the last frame to this PNG file");
+    cmd->add_option("--scene", g_play.scene, "Start in this scene instead of Init");
+    cmd->add_option("--level", g_play.level, "Dungeon level for the battle scene");
+    cmd->add_flag("--arena", g_play.arena, "Open the battle scene as an arena stage");
+    cmd->callback([] { throw CLI::RuntimeError(Play()); });
 }
 
 }  // namespace app

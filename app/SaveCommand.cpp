@@ -1,11 +1,93 @@
+#include <filesystem>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
 #include "app/Commands.h"
+#include "core/GameGPS.h"
+#include "platform/crypto/AES.h"
+#include "platform/crypto/CryptoError.h"
+#include "platform/engine/Config.h"
+#include "platform/engine/Paths.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace app {
+namespace {
+
+CommonOptions g_dumpOpts, g_setOpts;
+std::string g_key, g_value;
+
+// Dump is read-only: it never creates a store or moves a profile aside.
+int Dump() {
+    ApplyCommonOptions(g_dumpOpts);
+    auto file = platform::Paths::DataDir() / "settings.db";
+    if (!std::filesystem::exists(file)) {
+        std::cerr << "No stored settings at " << file.string() << "\n";
+        return 1;
+    }
+    platform::PlayerPrefs::Open(file);
+    std::string stored = platform::PlayerPrefs::GetString(core::GameGPS::kProfileKey);
+    if (stored.empty()) {
+        std::cerr << "No save profile in " << file.string() << "\n";
+        return 1;
+    }
+    core::DataState table;
+    try {
+        std::string json =
+            platform::AES::Decrypt(stored, platform::Config::GetString("save.profile_key"));
+        if (!core::GameGPS::FromJson(json, table)) {
+            std::cerr << "The save profile does not decrypt to a save table (wrong profile key or "
+                         "damaged data)\n";
+            return 1;
+        }
+    } catch (const platform::CryptoError& e) {
+        std::cerr << "The save profile cannot be decrypted: " << e.what() << "\n";
+        return 1;
+    }
+    nlohmann::ordered_json out;
+    out["realtimeSinceStartup"] = std::stod(core::GameGPS::FormatFloat(table.realtimeSinceStartup));
+    out["items"] = nlohmann::ordered_json::array();
+    for (auto& item : table.items)
+        out["items"].push_back({{"Key", item.Key}, {"Value", item.Value}});
+    std::cout << out.dump(2) << "\n";
+    platform::PlayerPrefs::Close();
+    return 0;
+}
+
+int Set() {
+    ApplyCommonOptions(g_setOpts);
+    if (g_key.empty()) {
+        std::cerr << "The key must not be empty\n";
+        return 1;
+    }
+    platform::PlayerPrefs::Open(platform::Paths::DataDir() / "settings.db");
+    // Loads the table (an unreadable profile is kept aside, never overwritten).
+    core::GameGPS::Authenticated();
+    core::GameGPS::SetString(g_key, g_value);
+    if (!core::GameGPS::WriteProfile() || !platform::PlayerPrefs::Save()) {
+        std::cerr << "The profile could not be stored\n";
+        return 1;
+    }
+    platform::PlayerPrefs::Close();
+    std::cout << g_key << " = " << g_value << "\n";
+    return 0;
+}
+
+}  // namespace
 
 void AddSaveCommands(CLI::App& cli) {
     auto* save = cli.add_subcommand("save", "Inspect or edit the save profile");
     save->require_subcommand(1);
-    save->add_subcommand("dump", "Print the decrypted save table as JSON");
+
+    auto* dump = save->add_subcommand("dump", "Print the decrypted save table as JSON");
+    AddCommonOptions(*dump, g_dumpOpts);
+    dump->callback([] { throw CLI::RuntimeError(Dump()); });
+
+    auto* set = save->add_subcommand("set", "Write one string entry and store the profile at once");
+    set->add_option("KEY", g_key, "Save key, e.g. lvlGeneral")->required();
+    set->add_option("VALUE", g_value, "Value text")->required();
+    AddCommonOptions(*set, g_setOpts);
+    set->callback([] { throw CLI::RuntimeError(Set()); });
 }
 
 }  // namespace app

@@ -7,7 +7,8 @@ namespace app {
 
 void AddCommonOptions(CLI::App& cmd, CommonOptions& opts) {
     cmd.add_option("--data-dir", opts.dataDir, "Folder of the stored settings (settings.db)");
-    cmd.add_option("--config", opts.configFile, "TOML file whose entries override the shipped settings");
+    cmd.add_option("--config", opts.configFile,
+                   "TOML file whose entries override the shipped settings");
 }
 
 void ApplyCommonOptions(const CommonOptions& opts) {
@@ -22,6 +23,12 @@ int main(int argc, char** argv) {
     cli.require_subcommand(1);
     app::AddPlayCommand(cli);
     app::AddSaveCommands(cli);
-    CLI11_PARSE(cli, argc, argv);
+    app::AddDungeonCommand(cli);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Subcommands report their exit code through CLI::RuntimeError.
+        return cli.exit(e);
+    }
     return 0;
 }

@@ -1,0 +1,77 @@
+// corvath dungeon: runs the run setup and the generator without a window and prints
+// the level, as an ASCII map for level designers or as one JSON object.
+
+#include <cstdint>
+#include <iostream>
+#include <random>
+
+#include "app/Commands.h"
+#include "dungeon/DungeonBuilder.h"
+#include "dungeon/GameManager.h"
+#include "dungeon/GoblinChoose.h"
+#include "dungeon/LevelReport.h"
+#include "dungeon/dungeonBuilderStarter.h"
+#include "platform/engine/Random.h"
+
+namespace app {
+namespace {
+
+CommonOptions g_opts;
+int g_level = 1;
+uint64_t g_seed = 0;
+bool g_arena = false;
+bool g_testMode = false;
+bool g_json = false;
+CLI::Option* g_seedOpt = nullptr;
+
+int Run() {
+    ApplyCommonOptions(g_opts);
+    uint64_t seed = g_seed;
+    if (!*g_seedOpt) {
+        seed = std::random_device{}();
+        // Printed apart from the level so the output stays one map or one object.
+        std::cerr << "seed " << seed << "\n";
+    }
+    platform::Random::Seed(seed);
+
+    dungeon::GameManager::lvlGeneral = g_level;
+    dungeon::GameManager::arena = g_arena;
+    dungeon::GameManager::testMode = g_testMode;
+
+    // As the battle scene holds them: the run setup alone generates.
+    dungeon::DungeonBuilder builder;
+    builder.generate_on_load = false;
+    dungeon::GoblinChoose goblins;
+    dungeon::dungeonBuilderStarter starter;
+    starter.dungeonBuilder = &builder;
+    starter._goblinChoose = &goblins;
+    starter.Awake();
+    starter.dungeonStarter();
+
+    const auto run = dungeon::LevelReport::FromStarter(starter);
+    if (g_json)
+        std::cout << dungeon::LevelReport::Format(
+            dungeon::LevelReport::ToJson(builder.level(), run));
+    else
+        std::cout << dungeon::LevelReport::ToAscii(builder.level(), run);
+    return 0;
+}
+
+}  // namespace
+
+void AddDungeonCommand(CLI::App& cli) {
+    auto* cmd = cli.add_subcommand("dungeon", "Generate a dungeon level and print it");
+    cmd->add_option("--level", g_level, "Dungeon level (in the arena the derived level)")
+        ->required()
+        ->check(CLI::PositiveNumber);
+    g_seedOpt =
+        cmd->add_option("--seed", g_seed, "Random seed; the same seed prints the same level");
+    cmd->add_flag("--arena", g_arena, "Set the level up as an arena stage");
+    cmd->add_flag("--test-mode", g_testMode,
+                  "The run setup's test switch (two rooms, many chests)");
+    cmd->add_flag("--json", g_json, "Print one JSON object instead of the map");
+    AddCommonOptions(*cmd, g_opts);
+    cmd->callback([] { throw CLI::RuntimeError(Run()); });
+}
+
+}  // namespace app

@@ -1,0 +1,240 @@
+#include "core/GameGPS.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "core/TutorialFlags.h"
+#include "platform/crypto/AES.h"
+#include "platform/crypto/B64X.h"
+#include "platform/crypto/CryptoError.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/ClassState.h"
+#include "platform/engine/Config.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace core {
+
+bool TutorialFlags::isOverTut = false;
+bool TutorialFlags::isOverTutBattle = false;
+
+DataState GameGPS::data;
+std::function<void(const std::string&)> GameGPS::complete;
+bool GameGPS::isInit = false;
+std::vector<std::function<void()>> GameGPS::onSaved;
+std::unordered_map<std::string, size_t> GameGPS::index_;
+
+namespace {
+
+const platform::ClassState::Registrar kReset("core::GameGPS", [] {
+    GameGPS::data = DataState{};
+    GameGPS::complete = nullptr;
+    GameGPS::isInit = false;
+    GameGPS::onSaved.clear();
+    TutorialFlags::isOverTut = false;
+    TutorialFlags::isOverTutBattle = false;
+});
+
+std::string ProfilePassword() {
+    return platform::Config::GetString("save.profile_key");
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+void GameGPS::RebuildIndex() {
+    index_.clear();
+    for (size_t i = 0; i < data.items.size(); ++i)
+        index_.emplace(data.items[i].Key, i);  // first wins
+}
+
+const SaveData* GameGPS::Find(std::string_view name) {
+    if (index_.size() != data.items.size()) RebuildIndex();  // the table was replaced from outside
+    auto it = index_.find(std::string(name));
+    if (it == index_.end() || it->second >= data.items.size()) return nullptr;
+    return &data.items[it->second];
+}
+
+void GameGPS::Initialize(bool /*googleSavedGames*/, std::function<void(const std::string&)> done,
+                         std::function<void(const std::vector<std::string>&)> /*achievements*/) {
+    if (isInit) return;
+    complete = std::move(done);
+    Authenticated();
+    if (complete) complete("Запуск без подключения к сети.");
+    isInit = true;
+}
+
+void GameGPS::Authenticated() {
+    std::string stored = platform::PlayerPrefs::GetString(kProfileKey);
+    if (stored.empty()) return;
+    DataState loaded;
+    std::string why;
+    try {
+        std::string json = platform::AES::Decrypt(stored, ProfilePassword());
+        if (!FromJson(json, loaded)) why = "its text is not a save table";
+    } catch (const platform::CryptoError& e) {
+        why = e.what();
+    }
+    if (!why.empty()) {
+        // Never lose a profile: keep the unreadable text beside, under a key of its own.
+        std::string aside(kCorruptKey);
+        if (platform::PlayerPrefs::HasKey(aside))
+            aside += "." + std::to_string(platform::Application::UnixSeconds());
+        platform::PlayerPrefs::SetString(aside, stored);
+        platform::PlayerPrefs::Save();
+        platform::log::Error("GameGPS: the stored profile cannot be read (" + why +
+                             "); kept as \"" + aside + "\", starting from an empty table");
+        data = DataState{};
+        RebuildIndex();
+        return;
+    }
+    for (auto& item : loaded.items) item.Value = platform::B64X::Encode(item.Value);
+    data = std::move(loaded);
+    RebuildIndex();
+}
+
+void GameGPS::ReplaceItem(std::string_view name, std::string_view value) {
+    std::string encoded = platform::B64X::Encode(value);
+    if (const SaveData* found = Find(name)) {
+        const_cast<SaveData*>(found)->Value = std::move(encoded);
+        return;
+    }
+    data.items.push_back({std::string(name), std::move(encoded)});
+    index_.emplace(std::string(name), data.items.size() - 1);
+}
+
+bool GameGPS::HasKey(std::string_view name) {
+    return !name.empty() && Find(name) != nullptr;
+}
+
+void GameGPS::SetBool(std::string_view name, bool value) {
+    if (!name.empty()) ReplaceItem(name, value ? "1" : "0");
+}
+void GameGPS::SetInt(std::string_view name, int value) {
+    if (!name.empty()) ReplaceItem(name, std::to_string(value));
+}
+void GameGPS::SetFloat(std::string_view name, float value) {
+    if (!name.empty()) ReplaceItem(name, FormatFloat(value));
+}
+void GameGPS::SetString(std::string_view name, std::string_view value) {
+    if (!name.empty()) ReplaceItem(name, value);
+}
+
+bool GameGPS::GetBool(std::string_view name, bool def) {
+    if (name.empty()) return def;
+    const SaveData* e = Find(name);
+    if (!e) return def;
+    return platform::B64X::Decode(e->Value) == "1";
+}
+
+int GameGPS::GetInt(std::string_view name, int def) {
+    if (name.empty()) return def;
+    const SaveData* e = Find(name);
+    if (!e) return def;
+    return intParse(platform::B64X::Decode(e->Value));
+}
+
+float GameGPS::GetFloat(std::string_view name, float def) {
+    if (name.empty()) return def;
+    const SaveData* e = Find(name);
+    if (!e) return def;
+    return floatParse(platform::B64X::Decode(e->Value));
+}
+
+std::string GameGPS::GetString(std::string_view name) {
+    if (name.empty()) return "";
+    const SaveData* e = Find(name);
+    if (!e) return "";
+    return platform::B64X::Decode(e->Value);
+}
+
+int GameGPS::intParse(std::string_view text) {
+    std::string_view t = Trim(text);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    int v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size() || t.empty()) return 0;
+    return v;
+}
+
+float GameGPS::floatParse(std::string_view text) {
+    std::string_view t = Trim(text);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    float v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size() || t.empty()) return 0;
+    return v;
+}
+
+std::string GameGPS::FormatFloat(float v) {
+    // Shortest text that reads back as the same float: 0.1 stays "0.1".
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    if (ec != std::errc()) return "0";
+    return std::string(buf, end);
+}
+
+std::string GameGPS::ToJson() {
+    nlohmann::ordered_json j;
+    // Through the float's shortest text, so 0.1 is written 0.1, not 0.10000000149.
+    j["realtimeSinceStartup"] = std::stod(FormatFloat(data.realtimeSinceStartup));
+    j["items"] = nlohmann::ordered_json::array();
+    for (auto& item : data.items) {
+        nlohmann::ordered_json e;
+        e["Key"] = item.Key;
+        e["Value"] = platform::B64X::Decode(item.Value);
+        j["items"].push_back(std::move(e));
+    }
+    return j.dump();
+}
+
+bool GameGPS::FromJson(std::string_view json, DataState& out) {
+    auto j = nlohmann::json::parse(json, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return false;
+    out = DataState{};
+    if (auto it = j.find("realtimeSinceStartup"); it != j.end() && it->is_number())
+        out.realtimeSinceStartup = it->get<float>();
+    auto items = j.find("items");
+    if (items == j.end()) return true;
+    if (!items->is_array()) return false;
+    for (auto& e : *items) {
+        if (!e.is_object()) continue;
+        auto k = e.find("Key");
+        auto v = e.find("Value");
+        if (k == e.end() || !k->is_string()) continue;
+        out.items.push_back(
+            {k->get<std::string>(), v != e.end() && v->is_string() ? v->get<std::string>() : ""});
+    }
+    return true;
+}
+
+bool GameGPS::WriteProfile() {
+    try {
+        std::string cipher = platform::AES::Encrypt(ToJson(), ProfilePassword());
+        platform::PlayerPrefs::SetString(kProfileKey, cipher);
+        return true;
+    } catch (const platform::CryptoError& e) {
+        platform::log::Error(std::string("GameGPS: the profile cannot be encrypted: ") + e.what());
+        return false;
+    }
+}
+
+void GameGPS::Save() {
+    if (!TutorialFlags::isOverTut) return;
+    data.realtimeSinceStartup += static_cast<float>(platform::Time::realtimeSinceStartup());
+    // The values stay scrambled in memory; ToJson writes them plain.
+    WriteProfile();
+    auto hooks = onSaved;
+    for (auto& h : hooks)
+        if (h) h();
+}
+
+}  // namespace core

@@ -1,0 +1,60 @@
+#include "scenes/CoreScenes.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/GameGPSLoader.h"
+#include "core/GameLoadManager.h"
+#include "core/TimeManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+
+namespace scenes {
+namespace {
+
+std::map<std::string, std::vector<void (*)()>>& Extras() {
+    static std::map<std::string, std::vector<void (*)()>> extras;
+    return extras;
+}
+
+void BuildExtras(const std::string& scene) {
+    for (auto* b : Extras()[scene]) b();
+}
+
+void BuildInit() {
+    using namespace platform;
+    // The clock first: the loader starts its offline-time count while it wakes.
+    auto* clock = GameObject::Create("TimeManager")->AddComponent<core::TimeManager>();
+    auto* loaderObj = GameObject::Create("GameGPSLoader");
+    auto* loader = loaderObj->AddComponent<core::GameGPSLoader>();
+    loader->_TimeManager = Ref<core::TimeManager>(clock);
+    Ref<core::GameGPSLoader> self(loader);
+    loader->complete.push_back([self] {
+        if (self) self->OnComplete();
+    });
+    BuildExtras("Init");
+}
+
+void BuildLoading() {
+    platform::GameObject::Create("GameLoadManager")->AddComponent<core::GameLoadManager>();
+    BuildExtras("Loading");
+}
+
+void BuildHub() {
+    BuildExtras("Hub");
+}
+
+}  // namespace
+
+void AddToScene(const char* sceneName, void (*builder)()) {
+    Extras()[sceneName].push_back(builder);
+}
+
+void RegisterCoreScenes() {
+    platform::SceneManager::RegisterScene("Init", BuildInit);
+    platform::SceneManager::RegisterScene("Loading", BuildLoading);
+    platform::SceneManager::RegisterScene("Hub", BuildHub);
+}
+
+}  // namespace scenes

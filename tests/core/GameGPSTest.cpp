@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "core/GameGPS.h"
+#include "core/TutorialFlags.h"
+#include "platform/crypto/AES.h"
+#include "platform/engine/Config.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using core::GameGPS;
+
+class GameGPSTest : public ::testing::Test {
+  protected:
+    void SetUp() override { platform::PlayerPrefs::Open(dir.path() / "settings.db"); }
+    void TearDown() override { platform::PlayerPrefs::Close(); }
+    // What a second run of the game would read.
+    void Restart() {
+        platform::PlayerPrefs::Save();
+        platform::PlayerPrefs::Close();
+        GameGPS::data = {};
+        GameGPS::isInit = false;
+        platform::PlayerPrefs::Open(dir.path() / "settings.db");
+    }
+    testsupport::TempDir dir;
+};
+
+TEST_F(GameGPSTest, TypedReadsOfStoredText) {
+    struct Case {
+        const char* stored;
+        int asInt;      // GetInt with default 7
+        float asFloat;  // GetFloat with default 7
+        bool asBool;
+    };
+    // stored text, int, float, bool
+    const Case cases[] = {
+        {"4", 4, 4.0f, false},   {"1", 1, 1.0f, true},
+        {"abc", 0, 0.0f, false},  // does not parse: 0, not the default
+        {"2.5", 0, 2.5f, false}, {" -3 ", -3, -3.0f, false},
+        {"", 0, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        GameGPS::SetString("k", c.stored);
+        EXPECT_EQ(GameGPS::GetInt("k", 7), c.asInt) << c.stored;
+        EXPECT_FLOAT_EQ(GameGPS::GetFloat("k", 7), c.asFloat) << c.stored;
+        EXPECT_EQ(GameGPS::GetBool("k", true), c.asBool) << c.stored;
+        EXPECT_EQ(GameGPS::GetString("k"), c.stored);
+    }
+}
+
+TEST_F(GameGPSTest, DefaultsAndTheEmptyKey) {
+    EXPECT_EQ(GameGPS::GetInt("lvlGeneral", 1), 1);
+    GameGPS::SetInt("lvlGeneral", 4);
+    EXPECT_EQ(GameGPS::GetInt("lvlGeneral", 1), 4) << "no Save needed";
+    GameGPS::SetBool("flag", true);
+    EXPECT_EQ(GameGPS::GetInt("flag"), 1);
+    GameGPS::SetInt("", 5);
+    EXPECT_FALSE(GameGPS::HasKey(""));
+    EXPECT_EQ(GameGPS::GetInt("", 9), 9);
+    EXPECT_EQ(GameGPS::data.items.size(), 2u);
+}
+
+TEST_F(GameGPSTest, ExistingKeyKeepsItsPlaceNewKeyIsAppended) {
+    GameGPS::SetInt("a", 1);
+    GameGPS::SetInt("b", 2);
+    GameGPS::SetInt("a", 3);
+    ASSERT_EQ(GameGPS::data.items.size(), 2u);
+    EXPECT_EQ(GameGPS::data.items[0].Key, "a");
+    EXPECT_EQ(GameGPS::data.items[1].Key, "b");
+    EXPECT_NE(GameGPS::data.items[0].Value, "3") << "held scrambled in memory";
+}
+
+TEST_F(GameGPSTest, SaveWaitsForTheTutorialThenRoundTripsAcrossRuns) {
+    GameGPS::SetInt("lvlGeneral", 4);
+    GameGPS::SetString("name", "Frodo «ü»");
+    GameGPS::Save();
+    EXPECT_FALSE(platform::PlayerPrefs::HasKey("profile")) << "tutorial not finished";
+
+    core::TutorialFlags::isOverTut = true;
+    GameGPS::Save();
+    EXPECT_EQ(GameGPS::GetString("name"), "Frodo «ü»");
+
+    // The stored form: AES of the compact JSON with plain values.
+    std::string json = platform::AES::Decrypt(platform::PlayerPrefs::GetString("profile"),
+                                              platform::Config::GetString("save.profile_key"));
+    EXPECT_NE(
+        json.find(
+            R"("items":[{"Key":"lvlGeneral","Value":"4"},{"Key":"name","Value":"Frodo «ü»"}])"),
+        std::string::npos)
+        << json;
+    EXPECT_EQ(json.rfind(R"({"realtimeSinceStartup":)", 0), 0u);
+
+    Restart();
+    std::string said;
+    GameGPS::Initialize(
+        false, [&](const std::string& t) { said = t; }, nullptr);
+    EXPECT_EQ(said, "Запуск без подключения к сети.");
+    EXPECT_EQ(GameGPS::GetInt("lvlGeneral", 1), 4);
+    EXPECT_EQ(GameGPS::GetString("name"), "Frodo «ü»");
+
+    said.clear();
+    GameGPS::Initialize(
+        false, [&](const std::string& t) { said = t; }, nullptr);
+    EXPECT_TRUE(said.empty()) << "a second Initialize neither reloads nor calls back";
+}
+
+TEST_F(GameGPSTest, UnreadableProfileIsKeptAsideAndTheGameStartsEmpty) {
+    // rows: stored "profile" text
+    const char* bad[] = {"not base64 !!", "AAAA", "c29tZSBqdW5r"};
+    for (const char* text : bad) {
+        platform::PlayerPrefs::DeleteAll();
+        platform::PlayerPrefs::SetString("profile", text);
+        testsupport::LogCapture log;
+        GameGPS::data = {};
+        GameGPS::SetInt("leftover", 1);
+        GameGPS::Authenticated();
+        EXPECT_TRUE(GameGPS::data.items.empty()) << text;
+        EXPECT_EQ(platform::PlayerPrefs::GetString("profile.corrupt"), text);
+        EXPECT_TRUE(log.ContainsError("profile.corrupt")) << text;
+    }
+}
+
+TEST_F(GameGPSTest, ASecondCorruptProfileDoesNotOverwriteTheFirst) {
+    platform::PlayerPrefs::SetString("profile.corrupt", "first");
+    platform::PlayerPrefs::SetString("profile", "second!!");
+    GameGPS::Authenticated();
+    EXPECT_EQ(platform::PlayerPrefs::GetString("profile.corrupt"), "first");
+    bool found = false;
+    for (auto& k : platform::PlayerPrefs::Keys())
+        if (k.rfind("profile.corrupt.", 0) == 0)
+            found = platform::PlayerPrefs::GetString(k) == "second!!";
+    EXPECT_TRUE(found);
+}
+
+TEST_F(GameGPSTest, SaveRunsTheSavedHooksAfterWritingTheProfile) {
+    core::TutorialFlags::isOverTut = true;
+    bool profileThere = false;
+    GameGPS::onSaved.push_back([&] { profileThere = platform::PlayerPrefs::HasKey("profile"); });
+    GameGPS::Save();
+    EXPECT_TRUE(profileThere);
+}
+
+}  // namespace
