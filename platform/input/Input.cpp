@@ -35,9 +35,12 @@ struct TouchEvent {
 struct TextEvent {
     std::string text;
 };
+struct ScrollEvent {
+    Vec2 notches;
+};
 struct ReleaseAllEvent {};
-using Event =
-    std::variant<KeyEvent, MoveEvent, ButtonEvent, TouchEvent, TextEvent, ReleaseAllEvent>;
+using Event = std::variant<KeyEvent, MoveEvent, ButtonEvent, TouchEvent, TextEvent, ScrollEvent,
+                           ReleaseAllEvent>;
 
 // Held / went down / went up, and whether it changed this frame already.
 struct Switch {
@@ -65,6 +68,7 @@ struct State {
     Vec2 mouse;
     Vec2 mouseLastFrame;
     bool mousePresent = false;
+    Vec2 scroll;
     std::vector<Finger> fingers;  // in order of beginning
     std::vector<Touch> touches;   // what touches() reports this frame
     bool simulate = true;
@@ -166,6 +170,10 @@ bool ApplyEvent(const Event& e) {
         }
         return true;
     }
+    if (auto* w = std::get_if<ScrollEvent>(&e)) {
+        s.scroll += w->notches;
+        return true;
+    }
     if (auto* x = std::get_if<TextEvent>(&e)) {
         s.text += x->text;
         return true;
@@ -206,6 +214,7 @@ void Input::BeginFrame() {
     for (auto& k : s.keys) k.NewFrame();
     for (auto& b : s.buttons) b.NewFrame();
     s.text.clear();
+    s.scroll = {};
     s.mouseLastFrame = s.mouse;
     std::erase_if(s.fingers, [](const Finger& f) { return IsEnded(f.touch.phase); });
     for (auto& f : s.fingers) {
@@ -226,6 +235,7 @@ void Input::BeginFrame() {
         if (left.down || left.held || left.up) {
             Touch t;
             t.fingerId = 0;
+            t.fromMouse = true;
             t.position = s.mouse;
             t.deltaPosition = s.mouse - s.mouseLastFrame;
             if (left.down)
@@ -278,6 +288,9 @@ Vec2 Input::mousePosition() {
 bool Input::mousePresent() {
     return S().mousePresent;
 }
+Vec2 Input::mouseScrollDelta() {
+    return S().scroll;
+}
 
 const std::vector<Touch>& Input::touches() {
     return S().touches;
@@ -318,6 +331,9 @@ void Input::FeedTouch(int fingerId, TouchPhase phase, Vec2 position) {
 }
 void Input::FeedText(std::string_view utf8) {
     if (!utf8.empty()) Queue(TextEvent{std::string(utf8)});
+}
+void Input::FeedScroll(Vec2 notches) {
+    Queue(ScrollEvent{notches});
 }
 void Input::FeedReleaseAll() {
     Queue(ReleaseAllEvent{});

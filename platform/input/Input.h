@@ -82,6 +82,7 @@ struct Touch {
     Vec2 position;       // screen pixels, y down
     Vec2 deltaPosition;  // moved since the last frame, pixels
     TouchPhase phase = TouchPhase::Began;
+    bool fromMouse = false;  // the mouse standing in for a finger
 };
 
 class Input {
@@ -107,6 +108,8 @@ class Input {
     static bool GetMouseButtonUp(int button);
     static Vec2 mousePosition();  // pixels, y down
     static bool mousePresent();   // a pointer position has been fed at least once
+    // Wheel movement this frame, in notches: y > 0 away from the user (scroll up).
+    static Vec2 mouseScrollDelta();
 
     // ---- touches ----
     // Fingers down this frame and fingers that ended this frame (phase Ended or
@@ -134,6 +137,7 @@ class Input {
     static void FeedTouch(int fingerId, TouchPhase phase,
                           Vec2 position);  // Began/Moved/Ended/Canceled
     static void FeedText(std::string_view utf8);
+    static void FeedScroll(Vec2 notches);
     // Releases everything held (window lost focus): ups are reported next frame.
     static void FeedReleaseAll();
 

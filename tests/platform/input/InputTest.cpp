@@ -105,7 +105,10 @@ TEST(InputPointer, ButtonsAndPositionInScreenPixels) {
     Input::FeedPointer({100, 50});
     Input::FeedPointer({120, 60}, 1, true);
     Input::FeedPointer({120, 60}, 7, true);  // unknown button: ignored
+    Input::FeedScroll({0, 1});
+    Input::FeedScroll({0, 2});
     Input::BeginFrame();
+    EXPECT_EQ(Input::mouseScrollDelta(), (Vec2{0, 3}));
     EXPECT_TRUE(Input::mousePresent());
     EXPECT_EQ(Input::mousePosition(), (Vec2{120, 60}));
     EXPECT_TRUE(Input::GetMouseButtonDown(1));
@@ -113,6 +116,8 @@ TEST(InputPointer, ButtonsAndPositionInScreenPixels) {
     EXPECT_FALSE(Input::GetMouseButton(7));
     // The right button is not a touch.
     EXPECT_EQ(Input::touchCount(), 0);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::mouseScrollDelta(), (Vec2{}));
 }
 
 // Mouse button 0 as touch 0, frame by frame.
@@ -139,6 +144,7 @@ TEST_P(InputMouseAsTouch, Phases) {
         }
         ASSERT_EQ(Input::touchCount(), 1) << "frame " << f;
         EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+        EXPECT_TRUE(Input::GetTouch(0).fromMouse);
         EXPECT_EQ(static_cast<int>(Input::GetTouch(0).phase), c.phases[f]) << "frame " << f;
         EXPECT_EQ(Input::GetTouch(0).position, pos);
     }
