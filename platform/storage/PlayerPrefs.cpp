@@ -138,7 +138,46 @@ OpenResult OpenFile(State& s, const std::filesystem::path& file) {
     if (rc != SQLITE_OK) return fail(OpenResult::Failed, "cannot open");
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-    // The first statements read the header: a file that is no database shows here.
+    // Nothing is written before the file is known to be ours: reading the schema
+    // shows a file that is no database, reading the rows shows damaged pages.
+    sqlite3_stmt* probe = nullptr;
+    rc = sqlite3_prepare_v2(db,
+                            "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+                            -1, &probe, nullptr);
+    bool hasTable = false;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(probe);
+        hasTable = rc == SQLITE_ROW;
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(probe);
+    if (rc != SQLITE_OK)
+        return fail(IsUnreadable(rc) ? OpenResult::Unreadable : OpenResult::Failed, "cannot read");
+
+    std::map<std::string, Value, std::less<>> values;
+    if (hasTable) {
+        sqlite3_stmt* select = nullptr;
+        rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
+        // A prefs table without our columns belongs to something else: keep it aside too.
+        if (rc != SQLITE_OK) return fail(OpenResult::Unreadable, "unexpected table layout in");
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+            auto* k = static_cast<const char*>(sqlite3_column_blob(select, 0));
+            std::string key(k ? k : "", k ? sqlite3_column_bytes(select, 0) : 0);
+            auto* kd = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+            std::string kind(kd ? kd : "", kd ? sqlite3_column_bytes(select, 1) : 0);
+            if (auto v = ReadRow(kind, select)) {
+                values.insert_or_assign(std::move(key), std::move(*v));
+            } else {
+                log::Warn("PlayerPrefs: skipped stored key \"" + key + "\" of kind \"" + kind +
+                          "\": its value does not fit the kind");
+            }
+        }
+        sqlite3_finalize(select);
+        if (rc != SQLITE_DONE)
+            return fail(IsUnreadable(rc) ? OpenResult::Unreadable : OpenResult::Failed,
+                        "cannot read");
+    }
+
     rc = Exec(db, "PRAGMA journal_mode=WAL");
     // Deleted values (a password moved out of this store) are zeroed, not left in free pages.
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA secure_delete=ON");
@@ -146,30 +185,7 @@ OpenResult OpenFile(State& s, const std::filesystem::path& file) {
         rc = Exec(db,
                   "CREATE TABLE IF NOT EXISTS prefs("
                   "key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)");
-    if (rc != SQLITE_OK)
-        return fail(IsUnreadable(rc) ? OpenResult::Unreadable : OpenResult::Failed, "cannot read");
-
-    sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
-    // A prefs table without our columns belongs to something else: keep it aside too.
-    if (rc != SQLITE_OK) return fail(OpenResult::Unreadable, "unexpected table layout in");
-
-    std::map<std::string, Value, std::less<>> values;
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        auto* k = static_cast<const char*>(sqlite3_column_blob(select, 0));
-        std::string key(k ? k : "", k ? sqlite3_column_bytes(select, 0) : 0);
-        auto* kd = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-        std::string kind(kd ? kd : "", kd ? sqlite3_column_bytes(select, 1) : 0);
-        if (auto v = ReadRow(kind, select)) {
-            values.insert_or_assign(std::move(key), std::move(*v));
-        } else {
-            log::Warn("PlayerPrefs: skipped stored key \"" + key + "\" of kind \"" + kind +
-                      "\": its value does not fit the kind");
-        }
-    }
-    sqlite3_finalize(select);
-    if (rc != SQLITE_DONE)
-        return fail(IsUnreadable(rc) ? OpenResult::Unreadable : OpenResult::Failed, "cannot read");
+    if (rc != SQLITE_OK) return fail(OpenResult::Failed, "cannot prepare");
 
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
