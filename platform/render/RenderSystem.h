@@ -1,0 +1,69 @@
+#pragma once
+// The game's picture: opens the window (or runs headless), pumps window events
+// into Input, and draws each frame.
+//
+//   RenderSystem::Init({.headless = false});   // falls back to headless without a display
+//   ... Engine::Step(dt) per frame ...
+//   RenderSystem::SaveScreenshot("out.png");
+//   RenderSystem::Shutdown();
+//
+// Init registers two engine frame hooks:
+// - Input phase (before Input::BeginFrame): window events. Quit → Application::Quit();
+//   keys, mouse, touches and typed text → Input's feed; focus lost → release all.
+// - Render phase: clear with the main camera's background colour, the world's
+//   SpriteRenderers under Camera::main() (see SpriteRenderer.h for the order),
+//   then the overlay drawers by ascending order (the UI canvases), then present.
+//
+// Overlay drawers and the hooks belong to the process: they survive
+// ClassState resets. A drawer given an owner is dropped once the owner is
+// destroyed. Main thread only.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+class Object;
+
+struct RenderDef {
+    bool headless = false;
+    int width = 1280;  // frame size, pixels; the window scales it
+    int height = 720;
+    std::string title = "Corvath";
+    bool vsync = true;  // window only
+};
+
+class RenderSystem {
+  public:
+    // Opens the back end; a second Init shuts the first down. A window asked for
+    // without a display logs "No display found; running headless" and runs
+    // headless. false only when no back end at all can be made.
+    static bool Init(const RenderDef& def);
+    static void Shutdown();
+    static bool initialized();
+    static bool headless();
+    // nullptr before Init.
+    static Renderer* renderer();
+
+    // Writes the last frame as PNG (window: drawn again and read back without
+    // presenting). false with a log line when not initialised or not writable.
+    static bool SaveScreenshot(const std::filesystem::path& file);
+
+    using DrawerId = int;
+    // fn draws in screen pixels after the world; lower order first.
+    static DrawerId AddOverlayDrawer(int order, std::function<void(Renderer&)> fn,
+                                     const Object* owner = nullptr);
+    static void RemoveOverlayDrawer(DrawerId id);
+
+    // What the Render hook does: one whole frame (tests may call it directly).
+    static void RenderFrame();
+    // The world pass alone, inside a frame (for RenderFrame and tests).
+    static void DrawWorld(Renderer& r);
+    // What the Input hook does.
+    static void PumpEvents();
+};
+
+}  // namespace platform
