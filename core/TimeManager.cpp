@@ -12,28 +12,28 @@
 
 namespace core {
 
-TimeManager* TimeManager::instance = nullptr;
+platform::Ref<TimeManager> TimeManager::instance;
 float TimeManager::currentTime = 0;
 
 namespace {
 const platform::ClassState::Registrar kReset("core::TimeManager", [] {
-    TimeManager::instance = nullptr;
+    TimeManager::instance.reset();
     TimeManager::currentTime = 0;
 });
 }
 
 void TimeManager::Awake() {
-    if (instance && instance != this) {
+    if (instance && instance.get() != this) {
         // One per process: a second copy (the first scene loaded again) goes away.
         platform::Destroy(gameObject());
         return;
     }
-    instance = this;
+    instance = platform::Ref<TimeManager>(this);
     platform::DontDestroyOnLoad(gameObject());
 }
 
 void TimeManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance.get() == this) instance.reset();
 }
 
 void TimeManager::Update() {

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 namespace core {
 
 class TimeManager : public platform::Component {
   public:
-    static TimeManager* instance;
+    static platform::Ref<TimeManager> instance;
     static float currentTime;  // total unscaled play seconds
 
     float curTime = 0;  // play seconds since the last start (scaled)
