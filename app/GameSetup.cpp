@@ -2,15 +2,18 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/render/RenderSystem.h"
 #include "scenes/CoreScenes.h"
 
 namespace app {
-namespace {
-bool g_headless = true;
-}
 
 bool StartGame(const GameSetup& setup) {
-    g_headless = setup.headless;
+    platform::RenderDef def;
+    def.headless = setup.headless;
+    if (!platform::RenderSystem::Init(def)) {
+        platform::log::Error("No renderer could be made");
+        return false;
+    }
     scenes::RegisterCoreScenes();
     if (!platform::SceneManager::HasScene(setup.scene)) {
         platform::log::Error("No scene named " + setup.scene);
@@ -20,14 +23,10 @@ bool StartGame(const GameSetup& setup) {
     return true;
 }
 
-void StopGame() {}
+void StopGame() { platform::RenderSystem::Shutdown(); }
 
-bool IsHeadless() {
-    return g_headless;
-}
+bool IsHeadless() { return platform::RenderSystem::headless(); }
 
-bool SaveScreenshot(const std::string&) {
-    return false;
-}
+bool SaveScreenshot(const std::string& path) { return platform::RenderSystem::SaveScreenshot(path); }
 
 }  // namespace app
