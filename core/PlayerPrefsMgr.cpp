@@ -22,10 +22,13 @@ using platform::SecureStore;
 
 constexpr std::string_view kPassword = PlayerPrefsMgr::kProtectedPasswordKey;
 
+bool plainChecked = false;  // the first call of a run looks for a plain password
+
 const platform::ClassState::Registrar kReset("core::PlayerPrefsMgr", [] {
     PlayerPrefsMgr::strKey.clear();
     PlayerPrefsMgr::intKey.clear();
     PlayerPrefsMgr::fltKey.clear();
+    plainChecked = false;
 });
 
 bool IsPassword(std::string_view key) {
@@ -47,6 +50,14 @@ void MovePlainPassword() {
     PlayerPrefs::DeleteKey(kPassword);
     PlayerPrefs::Save();
     platform::log::Info("PlayerPrefsMgr: moved the stored password to protected storage");
+}
+
+// Every call on the password key looks again (a raw write may have put one there);
+// other calls look once per run, so a plain copy does not wait for a login.
+void CheckPlainPassword(std::string_view key) {
+    if (!IsPassword(key) && plainChecked) return;
+    plainChecked = true;
+    MovePlainPassword();
 }
 
 // Deletes one stored key wherever it lives, without saving.
@@ -88,47 +99,47 @@ void RefusePasswordNumber() {
 }  // namespace
 
 bool PlayerPrefsMgr::HasKey(std::string_view key) {
+    CheckPlainPassword(key);
     if (!IsPassword(key)) return PlayerPrefs::HasKey(key);
-    MovePlainPassword();
     return SecureStore::Has(key) || PlayerPrefs::HasKey(key);
 }
 
 int PlayerPrefsMgr::GetInt(std::string_view key, int def) {
-    if (!IsPassword(key)) return PlayerPrefs::GetInt(key, def);
-    MovePlainPassword();
-    return def;
+    CheckPlainPassword(key);
+    return IsPassword(key) ? def : PlayerPrefs::GetInt(key, def);
 }
 
 float PlayerPrefsMgr::GetFloat(std::string_view key, float def) {
-    if (!IsPassword(key)) return PlayerPrefs::GetFloat(key, def);
-    MovePlainPassword();
-    return def;
+    CheckPlainPassword(key);
+    return IsPassword(key) ? def : PlayerPrefs::GetFloat(key, def);
 }
 
 std::string PlayerPrefsMgr::GetString(std::string_view key, std::string_view def) {
+    CheckPlainPassword(key);
     if (!IsPassword(key)) return PlayerPrefs::GetString(key, def);
-    MovePlainPassword();
     if (auto value = SecureStore::Get(key)) return *value;
     // Only present when the move above could not be made.
     return PlayerPrefs::GetString(key, def);
 }
 
 void PlayerPrefsMgr::SetInt(std::string_view key, int value) {
+    CheckPlainPassword(key);
     if (IsPassword(key)) return RefusePasswordNumber();
     if (intKey.find(key) == intKey.end()) intKey.emplace(key, value);
     PlayerPrefs::SetInt(key, value);
 }
 
 void PlayerPrefsMgr::SetFloat(std::string_view key, float value) {
+    CheckPlainPassword(key);
     if (IsPassword(key)) return RefusePasswordNumber();
     if (fltKey.find(key) == fltKey.end()) fltKey.emplace(key, value);
     PlayerPrefs::SetFloat(key, value);
 }
 
 void PlayerPrefsMgr::SetString(std::string_view key, std::string_view value) {
+    CheckPlainPassword(key);
     if (IsPassword(key)) {
         if (strKey.find(key) == strKey.end()) strKey.emplace(key, "");
-        MovePlainPassword();
         SecureStore::Set(key, value);  // logs its own failure, never the value
         return;
     }
@@ -137,6 +148,7 @@ void PlayerPrefsMgr::SetString(std::string_view key, std::string_view value) {
 }
 
 void PlayerPrefsMgr::DeleteKey(std::string_view key) {
+    if (!IsPassword(key)) CheckPlainPassword(key);  // the password goes from both stores below
     if (auto it = strKey.find(key); it != strKey.end()) strKey.erase(it);
     if (auto it = intKey.find(key); it != intKey.end()) intKey.erase(it);
     if (auto it = fltKey.find(key); it != fltKey.end()) fltKey.erase(it);

@@ -5,7 +5,8 @@
 // "user_last_password" never touches the plain store: it is read, written and
 // deleted in platform::SecureStore. A value still found under that key in the
 // plain store (older builds kept it there) is moved to SecureStore and deleted
-// from the plain store, which is then saved, the first time the key is used. The
+// from the plain store, which is then saved: on the first call of a run and on
+// every call on that key. If SecureStore cannot take it, the plain copy stays. The
 // password key holds text only: its int and float reads give the default and its
 // int and float writes are refused with a log line.
 //
@@ -41,9 +42,10 @@ class PlayerPrefsMgr {
     static void DeleteAll();
     // Deletes the stored key k + em for every recorded key k, then DeleteAll().
     static void DeleteAccount(std::string_view em);
-    // After a registration: rewrites every recorded key that is stored with its
-    // map's kind under KeyHandle(key) (ints, then floats, then strings), deleting
-    // the old key where the two differ. Keys absent from the store are skipped.
+    // After a registration: moves the stored value of every recorded key (ints,
+    // then floats, then strings) to KeyHandle(key) where the two differ. A key not
+    // stored with its map's kind is left alone, so nothing is overwritten by a
+    // default. With the identity KeyHandle every value stays where it is.
     static void SignInSuccessUpdateKey();
     // The per-account form of a key; this build keeps one account per device, so
     // it is the key itself.

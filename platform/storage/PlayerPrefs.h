@@ -62,9 +62,9 @@ class PlayerPrefs {
     // Every stored key, in byte order.
     static std::vector<std::string> Keys();
 
-    // Commits every pending change in one transaction. True when nothing is left
-    // pending. On failure the transaction is rolled back, an error is logged and
-    // the changes stay pending for the next Save.
+    // Commits every pending change in one transaction; waits up to 1 s while another
+    // process writes the file. True when nothing is left pending. On failure the transaction is
+    // rolled back, an error is logged and the changes stay pending for the next Save.
     static bool Save();
     // Whether something changed since the last successful Save.
     static bool HasPendingChanges();

@@ -160,40 +160,55 @@ TEST_F(PlayerPrefsMgrStore, PasswordLivesOnlyInTheProtectedStore) {
     EXPECT_EQ(StoreBytes().find(kSecret), std::string::npos);
 }
 
-// A password an older build left in the plain store, and what protected storage
-// already holds (nullptr: nothing).
+// A password an older build left in the plain store, what protected storage
+// already holds (nullptr: nothing), and the first call of the run.
 struct PlainPassword {
     const char* name;
     const char* protectedValue;
     const char* expected;
+    void (*firstCall)();
 };
 
 void PrintTo(const PlainPassword& c, std::ostream* os) {
     *os << c.name;
 }
 
+void ReadPassword() {
+    PlayerPrefsMgr::GetString(kPassword);
+}
+void ReadOtherKey() {
+    PlayerPrefsMgr::GetInt("cur_login_index");
+}
+void WriteOtherKey() {
+    PlayerPrefsMgr::SetString("user_last_account", "a@b.c");
+}
+
 class PlayerPrefsMgrMigration : public PlayerPrefsMgrStore,
                                 public testing::WithParamInterface<PlainPassword> {};
 
-TEST_P(PlayerPrefsMgrMigration, PlainPasswordMovesOutOnFirstUse) {
+TEST_P(PlayerPrefsMgrMigration, PlainPasswordMovesOutOnTheFirstCall) {
     PlayerPrefs::SetString(kPassword, kSecret);
     PlayerPrefs::Save();
     if (GetParam().protectedValue) SecureStore::Set(kPassword, GetParam().protectedValue);
     NextRun();
 
-    EXPECT_EQ(PlayerPrefsMgr::GetString(kPassword), GetParam().expected);
+    GetParam().firstCall();
     EXPECT_FALSE(PlayerPrefs::HasKey(kPassword));
-    EXPECT_FALSE(PlayerPrefs::HasPendingChanges()) << "the removal is saved at once";
     EXPECT_EQ(SecureStore::Get(kPassword), GetParam().expected);
+    EXPECT_EQ(PlayerPrefsMgr::GetString(kPassword), GetParam().expected);
     PlayerPrefs::Close();
-    EXPECT_EQ(StoreBytes().find(kSecret), std::string::npos) << "deleted bytes are zeroed";
+    EXPECT_EQ(StoreBytes().find(kSecret), std::string::npos)
+        << "the removal is saved and its bytes are zeroed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerPrefsMgrMigration,
                          testing::Values(
-                             // name, value already protected, value read afterwards
-                             PlainPassword{"OnlyPlain", nullptr, kSecret},
-                             PlainPassword{"ProtectedIsNewer", "newer-word", "newer-word"}),
+                             // name, value already protected, value read afterwards, first call
+                             PlainPassword{"OnlyPlain", nullptr, kSecret, ReadPassword},
+                             PlainPassword{"ProtectedIsNewer", "newer-word", "newer-word",
+                                           ReadPassword},
+                             PlainPassword{"OnAnotherRead", nullptr, kSecret, ReadOtherKey},
+                             PlainPassword{"OnAnotherWrite", nullptr, kSecret, WriteOtherKey}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerPrefsMgrStore, PlainPasswordStaysWhileProtectedStorageFails) {
