@@ -12,6 +12,7 @@ namespace platform {
 namespace {
 
 constexpr double kDefaultTimeoutSeconds = 30.0;
+constexpr double kMaxTimeoutSeconds = 24 * 3600.0;  // keeps the milliseconds in a long
 constexpr long kMaxRedirects = 5;
 
 void GlobalInit() {
@@ -190,6 +191,7 @@ bool HttpClientCore::Configure(HttpTransfer& t, const HttpRequestDef& d, std::st
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     double timeout = d.timeoutSeconds > 0 ? d.timeoutSeconds : kDefaultTimeoutSeconds;
+    timeout = std::min(timeout, kMaxTimeoutSeconds);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, Milliseconds(timeout)));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -266,8 +268,9 @@ void HttpClientCore::Perform() {
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
-        HttpTransfer* raw = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+        char* priv = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+        auto* raw = reinterpret_cast<HttpTransfer*>(priv);
         CURLcode result = msg->data.result;  // msg is invalid after remove_handle
         auto it = raw ? active.find(raw->id) : active.end();
         if (it == active.end()) {

@@ -30,7 +30,7 @@ struct HttpRequestDef {
     // libcurl's default, application/x-www-form-urlencoded.
     std::string contentType;
     // Limit for the whole exchange, connect included, in seconds. Usually 5 to 30;
-    // values <= 0 use 30.
+    // values <= 0 use 30, values above a day are cut to a day.
     double timeoutSeconds = 30.0;
 
     static HttpRequestDef Get(std::string url, double timeoutSeconds = 30.0);

@@ -1,0 +1,104 @@
+#pragma once
+// A real HTTPS server on 127.0.0.1 (ephemeral port, own thread) for tests that talk
+// to the network layer. Each server makes its own CA and a server certificate for
+// "127.0.0.1" and "localhost" at start, kept in a TempDir; a test trusts it with
+//   platform::Config::SetString("net.ca_file", server.CaFile().string());
+//
+// Routes can be added at any time; a route not registered answers 404. Handlers run
+// on the server's threads: a test reads what arrived through Requests() (or guards
+// what its handler captures).
+//
+//   testsupport::HttpsTestServer server;
+//   server.Post("/login", HttpsTestServer::Reply(200, R"({"code":200})"));
+//   server.Post("/slow", server.Slow(std::chrono::seconds(2), HttpsTestServer::Reply(200, "{}")));
+//   server.Post("/drop", HttpsTestServer::CloseConnection());
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <httplib.h>
+
+#include "tests/support/TempDir.h"
+
+namespace testsupport {
+
+class HttpsTestServer {
+  public:
+    enum class Trust {
+        Trusted,    // the certificate is signed by the CA of CaFile()
+        Untrusted,  // signed by another CA that no one trusts; CaFile() is still the
+                    // first CA, so trusting it must not be enough
+    };
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+    // What arrived, in order of arrival.
+    struct Received {
+        std::string method;
+        std::string path;
+        httplib::Headers headers;  // case-insensitive names
+        httplib::Params params;    // query and form fields, decoded
+        std::string body;          // raw body as sent
+    };
+
+    // Makes the certificates and starts listening; a failure is reported as a test
+    // failure and Port() reads 0.
+    explicit HttpsTestServer(Trust trust = Trust::Trusted);
+    // Stops: slow handlers wake at once, the thread is joined.
+    ~HttpsTestServer();
+    HttpsTestServer(const HttpsTestServer&) = delete;
+    HttpsTestServer& operator=(const HttpsTestServer&) = delete;
+
+    void Stop();
+
+    int Port() const { return port_; }
+    // "https://127.0.0.1:<port>" + path (host "localhost" works too).
+    std::string Url(std::string_view path, std::string_view host = "127.0.0.1") const;
+    // PEM file of the CA a test trusts.
+    const std::filesystem::path& CaFile() const { return caFile_; }
+
+    void Get(std::string path, Handler handler);
+    void Post(std::string path, Handler handler);
+
+    std::vector<Received> Requests() const;
+    size_t RequestCount() const;
+
+    // Scripted answers.
+    // A fixed answer. Content type "" leaves the body untyped.
+    static Handler Reply(int status, std::string body, httplib::Headers headers = {},
+                         std::string contentType = "application/json");
+    // Waits (longer than the client's time-out, say) and then answers with `then`.
+    // The wait ends early when the server stops, so tests stay bounded.
+    Handler Slow(std::chrono::milliseconds delay, Handler then);
+    // Reads the request and closes the connection without a byte of answer.
+    static Handler CloseConnection();
+
+  private:
+    void Dispatch(const char* method, const httplib::Request& req, httplib::Response& res);
+
+    TempDir dir_;
+    std::filesystem::path caFile_;
+    std::unique_ptr<httplib::SSLServer> server_;
+    std::thread thread_;
+    int port_ = 0;
+
+    mutable std::mutex mutex_;
+    std::map<std::pair<std::string, std::string>, Handler> routes_;  // (method, path)
+    std::vector<Received> received_;
+
+    std::mutex stopMutex_;
+    std::condition_variable stopCv_;
+    bool stopping_ = false;
+};
+
+}  // namespace testsupport
