@@ -14,7 +14,8 @@
 // - Failures never throw: they arrive as HttpResponse::ok = false with an error text.
 // - Certificates are always verified. The setting net.ca_file (config/corvath.toml)
 //   may name an extra PEM bundle trusted on top of the system store, for a
-//   development server with its own CA. It is read when a request is sent.
+//   development server with its own CA. The setting is looked at on every Send; the
+//   file is read again whenever the setting names another one.
 // - Nothing of a request's headers or body is logged (the request layer decides what
 //   may be logged): only method, address without query, status and time, at debug
 //   level.
