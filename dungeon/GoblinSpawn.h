@@ -1,0 +1,20 @@
+#pragma once
+// A goblin-group spawner: scattered by the run setup, it becomes one goblin of a
+// chosen type where it stands.
+
+#include "dungeon/LevelInstancer.h"
+
+namespace dungeon {
+
+class GoblinChoose;
+
+class GoblinSpawn {
+  public:
+    const GoblinChoose* _goblinChoose = nullptr;  // not owned
+
+    // At creation, with the spawner's own world position: one goblin, unrotated.
+    // Nothing without a chooser or a goblin type.
+    void Awake(LevelInstancer& to, float x, float y, float z) const;
+};
+
+}  // namespace dungeon

@@ -1,0 +1,37 @@
+#pragma once
+// One instance a generated level asks for: which template, where, how turned.
+
+#include <string>
+
+namespace dungeon {
+
+struct Placement {
+    enum class Role {
+        Tile,       // a map tile (floor, wall, corner, corridor piece)
+        Start,      // the start object
+        Exit,       // the exit object (the level boss in 2D mode)
+        Scattered,  // an object of a spawn option
+        Door,       // a door over an opened room wall
+        Goblin,     // a goblin placed outside the generator (group spawner, barrel)
+    };
+
+    Role role = Role::Tile;
+    std::string templateName;  // template path, never empty
+    int cellX = 0, cellY = 0;  // grid cell
+    // World position in world units. 2D: x east, y north, z depth (0). 3D: the grid lies
+    // on the ground plane, y is up.
+    float x = 0, y = 0, z = 0;
+    float rotation = 0;          // degrees, as the level computes them (not reduced mod 360)
+    bool aboutVertical = false;  // 3D mode turns about the vertical axis, 2D about the view axis
+
+    int tile = -1;         // Tile: index into the level's map
+    int tileKind = 0;      // Tile: the tile's kind
+    int floorNumber = 0;   // room floors: 1, 2, ... in instancing order (the floor script's num)
+    int spawnOption = -1;  // Scattered: index into the generator's spawn options
+    bool isBoss = false;   // Exit in 2D mode: the character is the level boss
+    bool isSpawn = false;  // Goblin from a barrel: not counted towards level clear
+
+    bool operator==(const Placement&) const = default;
+};
+
+}  // namespace dungeon
