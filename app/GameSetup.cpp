@@ -1,6 +1,8 @@
 #include "app/GameSetup.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/http/HttpClient.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/RenderSystem.h"
 #include "scenes/CoreScenes.h"
@@ -13,6 +15,13 @@ bool StartGame(const GameSetup& setup) {
     if (!platform::RenderSystem::Init(def)) {
         platform::log::Error("No renderer could be made");
         return false;
+    }
+    // Services polled once per frame, before the game's Update.
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        platform::Engine::AddFrameHook(platform::FramePhase::BeforeUpdate,
+                                       [] { platform::HttpClient::Shared().Poll(); });
     }
     scenes::RegisterCoreScenes();
     if (!platform::SceneManager::HasScene(setup.scene)) {
