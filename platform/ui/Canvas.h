@@ -1,0 +1,64 @@
+#pragma once
+// A screen-space UI root. Its children are laid out in canvas units: the
+// reference resolution (1280×720) scaled to the screen, blending between
+// matching the width (0) and the height (1) of the screen by
+// matchWidthOrHeight (0.5: the geometric mean of both scales).
+//
+// Root canvases draw after the world, in sortingOrder (higher on top; equal
+// orders by hierarchy order); inside a canvas, later siblings are on top.
+// A Canvas below another canvas is an ordinary group of its parent.
+//
+// Creating an active Canvas installs the input hook, the EventSystem and the
+// UI overlay drawer.
+
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/ui/RectTransform.h"
+
+namespace platform {
+
+class Canvas : public Component {
+  public:
+    Canvas() = default;
+    Canvas(const Canvas&) = default;
+
+    Vec2 referenceResolution{1280, 720};
+    float matchWidthOrHeight = 0.5f;
+    int sortingOrder = 0;
+
+    // Screen pixels per canvas unit.
+    float scaleFactor() const;
+    // The canvas' size in canvas units (the screen size / scaleFactor).
+    Vec2 size() const;
+    // The root node its children are laid out in: (0, 0, size).
+    UILayoutNode RootNode() const;
+    bool isRootCanvas() const;
+
+    // Canvas units (y up) ↔ screen pixels (y down).
+    Vec2 CanvasToScreen(Vec2 p) const;
+    Rect CanvasToScreen(const Rect& r) const;
+    Vec2 ScreenToCanvas(Vec2 p) const;
+
+    // Size of the screen in pixels: the renderer's frame (Screen.h), unless
+    // overridden (tests of other screen sizes; (0, 0) ends the override).
+    static Vec2 screenSize();
+    static void SetScreenSize(Vec2 pixels);
+
+    // Active root canvases, bottom first (the draw order).
+    static std::vector<Canvas*> RootCanvases();
+
+    // Screen pixels per canvas unit for a reference size and match on a screen.
+    static float ScaleFor(Vec2 screen, Vec2 reference, float match);
+    // The layout a canvas with default settings would give (objects outside a canvas).
+    static UILayoutNode DefaultRootNode();
+    static Rect DefaultCanvasToScreen(const Rect& r);
+    static Vec2 DefaultScreenToCanvas(Vec2 p);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+// A text label: DejaVu Sans at fontSize canvas units (scaled with the canvas),
+// aligned in its rectangle, wrapped at word boundaries (words longer than a
+// line break between characters), with rich-text tags (RichText.h) unless
+// supportRichText is off. Lines that do not fit vertically still show unless
+// truncateOverflow is set.
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RichText.h"
+
+namespace platform {
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+class Text : public Graphic {
+  public:
+    Text() = default;
+    Text(const Text&) = default;
+
+    std::string text;
+    int fontSize = 14;  // canvas units
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool bold = false;
+    bool italic = false;
+    bool wrap = true;
+    bool truncateOverflow = false;  // drop lines below the rectangle
+    bool supportRichText = true;
+    float lineSpacing = 1;
+
+    // One laid-out piece of a line, in pixels relative to the rectangle's top-left.
+    struct Segment {
+        std::string text;
+        TextStyle style;  // size in pixels
+        float x = 0, y = 0, width = 0;
+    };
+    struct Layout {
+        std::vector<Segment> segments;
+        float width = 0, height = 0;  // of the text block, pixels
+        int lines = 0;
+    };
+    // The layout for a rectangle of width × height pixels at `scale` pixels per unit.
+    Layout LayOut(float width, float height, float scale) const;
+    // Size the text needs in canvas units: unwrapped width; height when wrapped
+    // at the current rectangle width.
+    Vec2 PreferredSize() const;
+
+    void Paint(Renderer& r, const UIElementState& st) override;
+
+  private:
+    struct CacheKey {
+        std::string text;
+        int fontSize;
+        bool bold, italic, wrap, truncate, rich;
+        float lineSpacing, width, height, scale;
+        Color color;
+        TextAnchor alignment;
+        bool operator==(const CacheKey&) const = default;
+    };
+    mutable CacheKey cacheKey_{};
+    mutable Layout cache_;
+    mutable bool cacheValid_ = false;
+};
+
+}  // namespace platform

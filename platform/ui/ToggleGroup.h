@@ -1,0 +1,34 @@
+#pragma once
+// Radio-button behaviour for the Toggles that join it (Toggle::SetGroup): when
+// one is switched on, the others go off.
+
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+namespace platform {
+
+class Toggle;
+
+class ToggleGroup : public Component {
+  public:
+    ToggleGroup() = default;
+    ToggleGroup(const ToggleGroup& o) : Component(o), allowSwitchOff(o.allowSwitchOff) {}
+
+    bool allowSwitchOff = false;
+
+    bool AnyTogglesOn() const;
+    // The toggles that are on (at most one unless changed from code).
+    std::vector<Toggle*> ActiveToggles() const;
+    void SetAllTogglesOff(bool notify = true);
+
+  private:
+    friend class Toggle;
+    void Register(Toggle* t);
+    void Unregister(Toggle* t);
+    void NotifyToggleOn(Toggle* t, bool notify);
+    std::vector<Ref<Toggle>> toggles_;
+};
+
+}  // namespace platform

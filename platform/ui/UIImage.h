@@ -1,0 +1,51 @@
+#pragma once
+// A picture in the UI (the usual "Image" control; named UIImage because
+// platform::Image is the pixel buffer of the renderer).
+//
+// - No sprite: a solid rectangle of color.
+// - Simple: the sprite stretched over the rectangle; a sprite with a nine-slice
+//   border keeps its corners (scaled with the canvas) and stretches the rest.
+// - Filled: only fillAmount (0..1) of it, horizontally, vertically or radially
+//   (a clockwise sweep from the fill origin by default: cooldown dials).
+// preserveAspect fits the picture inside the rectangle at its own aspect.
+
+#include <memory>
+
+#include "platform/ui/Graphic.h"
+
+namespace platform {
+
+class Sprite;
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+// Horizontal: Left = 0, Right = 1. Vertical: Bottom = 0, Top = 1.
+// Radial360: Bottom = 0, Right = 1, Top = 2, Left = 3.
+struct FillOrigin {
+    static constexpr int Left = 0, Right = 1;
+    static constexpr int Bottom = 0, Top = 1;
+    static constexpr int RadialBottom = 0, RadialRight = 1, RadialTop = 2, RadialLeft = 3;
+};
+
+class UIImage : public Graphic {
+  public:
+    UIImage() = default;
+    UIImage(const UIImage&) = default;
+
+    std::shared_ptr<Sprite> sprite;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;
+    float fillAmount = 1;  // 0..1
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+
+    // The sprite's size in texels (canvas units at 1:1); (0, 0) without a sprite.
+    Vec2 nativeSize() const;
+    // Sizes the rectangle to nativeSize(), anchors collapsed to anchorMin.
+    void SetNativeSize();
+
+    void Paint(Renderer& r, const UIElementState& st) override;
+};
+
+}  // namespace platform
