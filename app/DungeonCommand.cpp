@@ -62,8 +62,7 @@ int Run() {
 void AddDungeonCommand(CLI::App& cli) {
     auto* cmd = cli.add_subcommand("dungeon", "Generate a dungeon level and print it");
     cmd->add_option("--level", g_level, "Dungeon level (in the arena the derived level)")
-        ->required()
-        ->check(CLI::PositiveNumber);
+        ->required();
     g_seedOpt =
         cmd->add_option("--seed", g_seed, "Random seed; the same seed prints the same level");
     cmd->add_flag("--arena", g_arena, "Set the level up as an arena stage");

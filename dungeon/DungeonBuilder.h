@@ -82,10 +82,16 @@ class DungeonBuilder {
         // Tiles removed during the corridor pass stay in `map` until it ends, so that
         // indices held by the walk stay valid; the map keeps its order when they go.
         std::vector<uint8_t> removed_;
-        std::unordered_map<uint64_t, std::vector<int>> cells_;  // cell -> tiles, map order
+        // Cell -> its live tiles in map order, as a chain through next_.
+        struct Chain {
+            int head = -1, tail = -1;
+        };
+        std::unordered_map<uint64_t, Chain> cells_;
+        std::vector<int> next_;  // per tile: the next live tile of its cell, -1 at the end
 
         void DigCorridor(const Room& r, const Room& p);
         void IndexTiles();
+        void Link(int tile);
         void AppendTile(MapTile t);
         // First live tile at (x, y) passing `pred`, -1 if none.
         template <class Pred>

@@ -153,11 +153,13 @@ void Dungeon::LayTiles() {
             for (int y = r.y; y < r.y + r.h; ++y) {
                 MapTile floor = tile(MapTile::kRoomFloor, x, y);
                 // Later marks win: a corner cell ends as "w" or "e".
-                if (y == r.y + r.h - 1) floor.edgeLocation = "n";
-                if (y == r.y) floor.edgeLocation = "s";
-                if (x == r.x) floor.edgeLocation = "w";
-                if (x == r.x + r.w - 1) floor.edgeLocation = "e";
-                floor.isEdge = !floor.edgeLocation.empty();
+                char edge = 0;
+                if (y == r.y + r.h - 1) edge = 'n';
+                if (y == r.y) edge = 's';
+                if (x == r.x) edge = 'w';
+                if (x == r.x + r.w - 1) edge = 'e';
+                if (edge) floor.edgeLocation.assign(1, edge);
+                floor.isEdge = edge != 0;
 
                 const int right = r.x + r.w - 1, top = r.y + r.h - 1;
                 if (x == r.x && y == r.y)
@@ -271,17 +273,27 @@ void Dungeon::DigCorridor(const Room& r, const Room& p) {
 void Dungeon::IndexTiles() {
     removed_.assign(map.size(), 0);
     cells_.clear();
+    next_.clear();
     if (lookup != TileLookup::Indexed) return;
     cells_.reserve(map.size());
-    for (int i = 0; i < static_cast<int>(map.size()); ++i)
-        cells_[CellKey(map[i].x, map[i].y)].push_back(i);
+    next_.reserve(map.size() * 5 / 4);
+    for (int i = 0; i < static_cast<int>(map.size()); ++i) Link(i);
+}
+
+void Dungeon::Link(int tile) {
+    next_.push_back(-1);
+    Chain& c = cells_[CellKey(map[tile].x, map[tile].y)];
+    if (c.tail < 0)
+        c.head = tile;
+    else
+        next_[c.tail] = tile;
+    c.tail = tile;
 }
 
 void Dungeon::AppendTile(MapTile t) {
-    const int i = static_cast<int>(map.size());
-    if (lookup == TileLookup::Indexed) cells_[CellKey(t.x, t.y)].push_back(i);
     map.push_back(std::move(t));
     removed_.push_back(0);
+    if (lookup == TileLookup::Indexed) Link(static_cast<int>(map.size()) - 1);
 }
 
 template <class Pred>
@@ -289,7 +301,7 @@ int Dungeon::FirstAt(int x, int y, Pred pred) const {
     if (lookup == TileLookup::Indexed) {
         auto it = cells_.find(CellKey(x, y));
         if (it == cells_.end()) return -1;
-        for (int i : it->second)
+        for (int i = it->second.head; i >= 0; i = next_[i])
             if (pred(map[i])) return i;
         return -1;
     }
@@ -302,11 +314,22 @@ void Dungeon::RemoveWallsAt(int x, int y) {
     if (lookup == TileLookup::Indexed) {
         auto it = cells_.find(CellKey(x, y));
         if (it == cells_.end()) return;
-        std::erase_if(it->second, [&](int i) {
-            if (!map[i].isWall()) return false;
-            removed_[i] = 1;
-            return true;
-        });
+        Chain& c = it->second;
+        int prev = -1;
+        for (int i = c.head; i >= 0;) {
+            const int after = next_[i];
+            if (map[i].isWall()) {
+                removed_[i] = 1;
+                if (prev < 0)
+                    c.head = after;
+                else
+                    next_[prev] = after;
+                if (c.tail == i) c.tail = prev;
+            } else {
+                prev = i;
+            }
+            i = after;
+        }
         return;
     }
     for (size_t i = 0; i < map.size(); ++i)
@@ -323,6 +346,7 @@ void Dungeon::DropRemoved() {
     map.resize(out);
     removed_.clear();
     cells_.clear();
+    next_.clear();
 }
 
 }  // namespace dungeon
