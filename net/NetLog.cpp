@@ -1,0 +1,47 @@
+#include "net/NetLog.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace net {
+namespace {
+
+bool ContainsNoCase(std::string_view text, std::string_view word) {
+    auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+    return it != text.end();
+}
+
+}  // namespace
+
+bool NetLog::IsSecretName(std::string_view name) {
+    return ContainsNoCase(name, "password") || ContainsNoCase(name, "pwd");
+}
+
+nlohmann::ordered_json NetLog::Redacted(const nlohmann::ordered_json& value) {
+    if (value.is_object()) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::object();
+        for (auto& [key, member] : value.items())
+            out[key] = IsSecretName(key) ? nlohmann::ordered_json(kHidden) : Redacted(member);
+        return out;
+    }
+    if (value.is_array()) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (auto& member : value) out.push_back(Redacted(member));
+        return out;
+    }
+    return value;
+}
+
+std::string NetLog::Body(std::string_view text) {
+    auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (!parsed.is_discarded())
+        return Redacted(parsed).dump(-1, ' ', false,
+                                     nlohmann::ordered_json::error_handler_t::replace);
+    // Not JSON: we cannot tell where a secret would end, so keep the whole text out.
+    if (IsSecretName(text)) return "(" + std::to_string(text.size()) + " bytes, not logged)";
+    return std::string(text);
+}
+
+}  // namespace net
