@@ -1,0 +1,34 @@
+#pragma once
+// An app-open ad placement: shown only after a PreShow that passed its filters.
+
+#include <functional>
+
+#include "sdk/AdEvent.h"
+#include "sdk/AdPosition.h"
+
+namespace sdk {
+
+class OpenAd : public AdPosition {
+  public:
+    OpenAd(std::string name, int positionId) : AdPosition(std::move(name), positionId) {}
+
+    std::string LogTag() const override { return MakeTag("OpenAd"); }
+    OpenAd& AddAdFilter(std::initializer_list<std::shared_ptr<IAdFilter>> filters) {
+        AdPosition::AddAdFilter(filters);
+        return *this;
+    }
+
+    // The load check of an app-open ad is the full show check.
+    bool CheckFilter4Load() override { return CheckFilter4Show(); }
+    bool PreShow();
+    bool CheckShow(std::function<void()> closeAction, AdEvent* event = nullptr);
+
+  protected:
+    void onAdClosed() override;
+
+  private:
+    bool _hasLoadOpen = false;
+    std::function<void()> _closeAction;
+};
+
+}  // namespace sdk
