@@ -48,8 +48,8 @@ class RenderSystem {
     // nullptr before Init.
     static Renderer* renderer();
 
-    // Writes the last frame as PNG (window: drawn again and read back without
-    // presenting). false with a log line when not initialised or not writable.
+    // Writes the last finished frame as PNG, at frame size, in both modes. false
+    // with a log line when not initialised or not writable.
     static bool SaveScreenshot(const std::filesystem::path& file);
 
     using DrawerId = int;

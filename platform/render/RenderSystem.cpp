@@ -1,0 +1,269 @@
+#include "platform/render/RenderSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/HeadlessRenderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SdlEventPump.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/WindowRenderer.h"
+
+namespace platform {
+namespace {
+
+struct Drawer {
+    RenderSystem::DrawerId id;
+    int order;
+    std::function<void(Renderer&)> fn;
+    std::shared_ptr<const Object::Lifetime> owner;  // null: lives until removed
+};
+
+// One world sprite of this frame, ready to draw.
+struct WorldItem {
+    float z;
+    int sortingOrder;
+    long serial;
+    Quad quad;
+};
+
+struct State {
+    std::unique_ptr<SdlRenderer> renderer;
+    WindowRenderer* window = nullptr;  // renderer when it is a window
+    bool videoInitialised = false;
+    std::vector<Engine::HookId> hooks;
+    std::vector<Drawer> drawers;  // by order, then by id
+    RenderSystem::DrawerId nextDrawer = 1;
+    std::vector<WorldItem> items;  // reused each frame
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+bool DisplayPresent() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+#else
+    return true;
+#endif
+}
+
+// The quad of a sprite renderer on screen, or false when it would not show.
+bool BuildQuad(const SpriteRenderer& sr, const Camera& cam, Quad& q) {
+    const Sprite* sp = sr.sprite.get();
+    if (!sp || !sp->texture || sr.color.a <= 0) return false;
+    const Transform& t = sr.transform();
+    const Vec2 scale = t.lossyScale();
+    if (scale.x == 0 || scale.y == 0) return false;
+    const float ppu = cam.pixelsPerUnit();
+    const float w = sp->rect.width / sp->pixelsPerUnit * std::fabs(scale.x) * ppu;
+    const float h = sp->rect.height / sp->pixelsPerUnit * std::fabs(scale.y) * ppu;
+    // A negative scale mirrors like a flip; mirroring happens about the pivot.
+    const bool mx = sr.flipX != (scale.x < 0);
+    const bool my = sr.flipY != (scale.y < 0);
+    const float px = mx ? 1 - sp->pivot.x : sp->pivot.x;
+    const float py = my ? 1 - sp->pivot.y : sp->pivot.y;
+    const Vec3 s = cam.WorldToScreenPoint(t.position());
+    const float rot = t.rotation();
+
+    q.texture = sp->texture.get();
+    q.source = sp->rect;
+    q.dest = {s.x - px * w, s.y - (1 - py) * h, w, h};
+    q.pivot = {px * w, (1 - py) * h};
+    q.rotation = rot;
+    q.color = sr.color;
+    q.flipX = mx;
+    q.flipY = my;
+    q.blend = BlendMode::Alpha;
+
+    // Cull against the frame: the exact rectangle, or the circle around the
+    // pivot that holds every rotation of it.
+    const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
+    if (std::fmod(rot, 360.0f) == 0) {
+        q.rotation = 0;
+        return q.dest.x < W && q.dest.y < H && q.dest.x + w > 0 && q.dest.y + h > 0;
+    }
+    const float rx = std::max(px, 1 - px) * w, ry = std::max(py, 1 - py) * h;
+    const float r = std::sqrt(rx * rx + ry * ry);
+    return s.x - r < W && s.y - r < H && s.x + r > 0 && s.y + r > 0;
+}
+
+void InstallHooks() {
+    auto& s = S();
+    s.hooks.push_back(Engine::AddFrameHook(
+        FramePhase::Input, [] { RenderSystem::PumpEvents(); }, Input::kBeginFrameOrder - 100));
+    s.hooks.push_back(Engine::AddFrameHook(
+        FramePhase::Render, [] { RenderSystem::RenderFrame(); }, 0));
+}
+
+}  // namespace
+
+bool RenderSystem::Init(const RenderDef& def) {
+    if (initialized()) Shutdown();
+    auto& s = S();
+    Sprite::InstallLoader();
+    Input::Install();
+
+    if (!def.headless) {
+        if (!DisplayPresent()) {
+            log::Info("No display found; running headless");
+        } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            log::Info(std::string("No display found; running headless (") + SDL_GetError() + ")");
+        } else {
+            s.videoInitialised = true;
+            if (auto w = WindowRenderer::Create(def)) {
+                s.window = w.get();
+                s.renderer = std::move(w);
+                // Text input only while a field wants it (SDL starts it by default).
+                SDL_StopTextInput();
+            } else {
+                log::Info("No display found; running headless");
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                s.videoInitialised = false;
+            }
+        }
+    }
+    if (!s.renderer) {
+        s.renderer = HeadlessRenderer::Create(def.width, def.height);
+        if (!s.renderer) return false;
+    }
+    InstallHooks();
+    return true;
+}
+
+void RenderSystem::Shutdown() {
+    auto& s = S();
+    for (Engine::HookId id : s.hooks) Engine::RemoveFrameHook(id);
+    s.hooks.clear();
+    s.items.clear();
+    s.window = nullptr;
+    s.renderer.reset();
+    if (s.videoInitialised) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        s.videoInitialised = false;
+    }
+}
+
+bool RenderSystem::initialized() {
+    return S().renderer != nullptr;
+}
+
+bool RenderSystem::headless() {
+    return S().renderer && S().renderer->headless();
+}
+
+Renderer* RenderSystem::renderer() {
+    return S().renderer.get();
+}
+
+bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) {
+    Renderer* r = renderer();
+    if (!r) {
+        log::Error("Screenshot: the renderer is not running; nothing written to " + file.string());
+        return false;
+    }
+    if (!r->SavePNG(file)) return false;
+    log::Info("Screenshot written to " + file.string());
+    return true;
+}
+
+RenderSystem::DrawerId RenderSystem::AddOverlayDrawer(int order, std::function<void(Renderer&)> fn,
+                                                      const Object* owner) {
+    auto& d = S().drawers;
+    Drawer entry{S().nextDrawer++, order, std::move(fn), owner ? owner->LifetimeToken() : nullptr};
+    auto it = std::upper_bound(d.begin(), d.end(), entry,
+                               [](const Drawer& a, const Drawer& b) { return a.order < b.order; });
+    DrawerId id = entry.id;
+    d.insert(it, std::move(entry));
+    return id;
+}
+
+void RenderSystem::RemoveOverlayDrawer(DrawerId id) {
+    auto& d = S().drawers;
+    d.erase(std::remove_if(d.begin(), d.end(), [&](const Drawer& x) { return x.id == id; }),
+            d.end());
+}
+
+void RenderSystem::DrawWorld(Renderer& r) {
+    auto& s = S();
+    Camera* cam = Camera::main();
+    auto& items = s.items;
+    items.clear();
+    for (SpriteRenderer* sr : SpriteRenderer::Live()) {
+        WorldItem item{};
+        sr->visible_ = cam && sr->isActiveAndEnabled() && BuildQuad(*sr, *cam, item.quad);
+        if (!sr->visible_) continue;
+        item.z = sr->transform().position().z;
+        item.sortingOrder = sr->sortingOrder;
+        item.serial = sr->creationSerial();
+        items.push_back(item);
+    }
+    // Far to near: a larger depth first, so nearer sprites cover it.
+    std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.z != b.z) return a.z > b.z;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.serial < b.serial;
+    });
+    for (const WorldItem& item : items) r.DrawQuad(item.quad);
+}
+
+void RenderSystem::RenderFrame() {
+    auto& s = S();
+    if (!s.renderer) return;
+    Renderer& r = *s.renderer;
+    Camera* cam = Camera::main();
+    r.BeginFrame(cam ? cam->backgroundColor : Color::Black());
+    DrawWorld(r);
+    // Drawers whose owner is gone are dropped; a drawer may add or remove drawers.
+    auto& d = s.drawers;
+    d.erase(std::remove_if(d.begin(), d.end(),
+                           [](const Drawer& x) { return x.owner && !x.owner->alive; }),
+            d.end());
+    std::vector<DrawerId> ids;
+    ids.reserve(d.size());
+    for (const Drawer& x : d) ids.push_back(x.id);
+    for (DrawerId id : ids) {
+        auto it = std::find_if(d.begin(), d.end(), [&](const Drawer& x) { return x.id == id; });
+        if (it == d.end() || (it->owner && !it->owner->alive)) continue;
+        auto fn = it->fn;  // the drawer may remove itself
+        fn(r);
+    }
+    r.EndFrame();
+}
+
+void RenderSystem::PumpEvents() {
+    auto& s = S();
+    if (!s.window || !s.videoInitialised) return;
+    const bool wanted = Input::textInputWanted();
+    if (wanted != static_cast<bool>(SDL_IsTextInputActive())) {
+        if (wanted)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s.window->window(), &w, &h);
+    SdlEventPump::Mapping m;
+    m.windowSize = {static_cast<float>(w), static_cast<float>(h)};
+    WindowRenderer* win = s.window;
+    m.toFrame = [win](Vec2 p) { return win->WindowToFrame(p); };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) SdlEventPump::Handle(e, m);
+}
+
+}  // namespace platform
