@@ -39,7 +39,7 @@ struct ColliderShape2D {
     Kind kind = Kind::Box;
     Vec2 size{1, 1};   // box: full width and height
     float radius = 0;  // circle
-    Vec2 offset;
+    Vec2 offset{};
 };
 
 class Collider2D : public Component {
@@ -99,7 +99,7 @@ class Collider2D : public Component {
 
 struct BoxCollider2DDef {
     Vec2 size{1, 1};  // world units: full width and height
-    Vec2 offset;      // centre relative to the object
+    Vec2 offset{};    // centre relative to the object
     bool isTrigger = false;
 };
 
@@ -119,7 +119,7 @@ class BoxCollider2D : public Collider2D {
 
 struct CircleCollider2DDef {
     float radius = 0.5f;  // world units
-    Vec2 offset;
+    Vec2 offset{};
     bool isTrigger = false;
 };
 

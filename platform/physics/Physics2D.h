@@ -20,16 +20,16 @@ class Collider2D;
 
 struct RaycastHit2D {
     Collider2D* collider = nullptr;  // nullptr: no hit
-    Vec2 point;                      // world units
-    Vec2 normal;                     // unit surface normal at the point (zero when inside)
+    Vec2 point{};                    // world units
+    Vec2 normal{};                   // unit surface normal at the point (zero when inside)
     float distance = 0;              // world units from the origin
     explicit operator bool() const { return collider != nullptr; }
 };
 
 struct PhysicsFilter2D {
-    int layerMask = ~0;          // bit (1 << GameObject::layer) must be set
-    std::string_view tag = {};   // only objects with this tag; empty: any
-    bool hitTriggers = true;     // triggers count as hits
+    int layerMask = ~0;         // bit (1 << GameObject::layer) must be set
+    std::string_view tag = {};  // only objects with this tag; empty: any
+    bool hitTriggers = true;    // triggers count as hits
     // A ray that starts inside a collider hits it at distance 0.
     bool startInColliders = true;
     const Collider2D* ignore = nullptr;  // e.g. the caster's own collider
@@ -43,8 +43,7 @@ class Physics2D {
     static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = 1e9f,
                                 const PhysicsFilter2D& filter = {});
     // Every collider hit, nearest first.
-    static std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction,
-                                                float distance = 1e9f,
+    static std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance = 1e9f,
                                                 const PhysicsFilter2D& filter = {});
     static Collider2D* OverlapPoint(Vec2 point, const PhysicsFilter2D& filter = {});
     static std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius,

@@ -2,8 +2,9 @@
 // A body in the 2D physics world (Box2D underneath). Units: 1 world unit = 1 metre =
 // one dungeon cell; velocities in units per second; the world has no gravity.
 //
-//   auto* rb = hero->AddComponent<Rigidbody2D>(Rigidbody2DDef{.bodyType = RigidbodyType2D::Dynamic});
-//   hero->AddComponent<CircleCollider2D>(CircleCollider2DDef{.radius = 0.4f});
+//   auto* rb = hero->AddComponent<Rigidbody2D>(Rigidbody2DDef{.bodyType =
+//   RigidbodyType2D::Dynamic}); hero->AddComponent<CircleCollider2D>(CircleCollider2DDef{.radius =
+//   0.4f});
 //
 // Who owns the pose:
 // - Static and kinematic bodies follow their Transform: move the object, the body follows
@@ -77,15 +78,15 @@ class Rigidbody2D : public Component {
   private:
     friend class PhysicsWorld;
     Rigidbody2DDef def_;
-    Vec2 velocity_;                // kept while the body is not in the world
-    float angularVelocity_ = 0;    // degrees per second, likewise
+    Vec2 velocity_;              // kept while the body is not in the world
+    float angularVelocity_ = 0;  // degrees per second, likewise
     b2Body* body_ = nullptr;
     unsigned worldGeneration_ = 0;  // the world body_ lives in
     bool hasMoveTarget_ = false;
     Vec2 moveTarget_;
-    Vec2 lastWritten_;        // pose this body last gave its Transform
+    Vec2 lastWritten_;  // pose this body last gave its Transform
     float lastWrittenAngle_ = 0;
-    bool dirty_ = true;       // settings changed: rebuild at the next step
+    bool dirty_ = true;  // settings changed: rebuild at the next step
     size_t registryIndex_ = SIZE_MAX;
 };
 

@@ -1,0 +1,104 @@
+#pragma once
+// Internal to platform/physics: the Box2D world, the registries of enabled bodies and
+// colliders, and the trigger pairs. Game code uses Rigidbody2D, Collider2D and Physics2D.
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace platform {
+
+class PhysicsWorld {
+  public:
+    using PairKey = std::pair<uint64_t, uint64_t>;  // collider ids, smaller first
+
+    // The world, created on first use (which also registers the FixedStep hook).
+    static PhysicsWorld& Get();
+    static PhysicsWorld* IfExists();
+    // Changes whenever the world is thrown away; pointers into an older world are stale.
+    static unsigned Generation();
+    static void Reset();
+
+    void AddBody(Rigidbody2D* rb);
+    void RemoveBody(Rigidbody2D* rb);
+    void AddCollider(Collider2D* c);
+    // deliverExits: Exit calls for the pairs it was in (disable, destroy); false on teardown.
+    void RemoveCollider(Collider2D* c, bool deliverExits);
+
+    // Transforms → world. With seconds > 0, also prepares the sweeps of dynamic bodies.
+    void Sync(float seconds);
+    void Step(float seconds);
+
+    bool IsTouching(uint64_t a, uint64_t b) const;
+    std::vector<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance,
+                                      const PhysicsFilter2D& filter, bool firstOnly);
+    std::vector<Collider2D*> OverlapCircle(Vec2 center, float radius,
+                                           const PhysicsFilter2D& filter);
+    int BodyCount() const { return world_.GetBodyCount(); }
+
+    int velocityIterations = 8;
+    int positionIterations = 8;
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  private:
+    struct Listener : b2ContactListener {
+        PhysicsWorld* owner = nullptr;
+        void BeginContact(b2Contact* contact) override;
+        void EndContact(b2Contact* contact) override;
+    };
+    struct Pair {
+        Ref<Collider2D> a, b;  // a has the smaller id
+        bool enteredA = false, enteredB = false;
+    };
+    enum class Call { Enter, Stay, Exit };
+    struct Sweep {
+        Rigidbody2D* rb;
+        b2Vec2 savedVelocity;
+    };
+
+    static PairKey KeyOf(const Collider2D* x, const Collider2D* y);
+    template <class T>
+    static void RegistryAdd(std::vector<T*>& reg, T* item);
+    template <class T>
+    static bool RegistryRemove(std::vector<T*>& reg, T* item);
+    static bool Accepts(const Collider2D* c, const PhysicsFilter2D& filter);
+
+    Rigidbody2D* BodyFor(const Collider2D* c) const;
+    void EnsureBody(Rigidbody2D* rb);
+    void DestroyFixture(Collider2D* c);
+    void SyncCollider(Collider2D* c);
+    void SyncBodyPose(Rigidbody2D* rb, float seconds);
+    void ApplyMass(Rigidbody2D* rb);
+    void WriteBack(Rigidbody2D* rb, b2Vec2 before);
+    void CollectKinematicPairs(std::set<PairKey>& out);
+    void DeliverContacts();
+    void Deliver(const Pair& pair, bool toA, Call call);
+    static void CallSide(Collider2D* self, Collider2D* other, Call call);
+
+    Listener listener_;
+    b2World world_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> colliders_;
+    std::unordered_map<uint64_t, Collider2D*> byId_;
+    std::set<PairKey> boxTouching_;  // trigger pairs Box2D reports touching
+    std::map<PairKey, Pair> pairs_;  // pairs whose Enter has been delivered or is due
+    std::vector<Sweep> sweeps_;
+    std::set<Rigidbody2D*> massDirty_;
+};
+
+}  // namespace platform
