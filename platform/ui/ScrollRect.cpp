@@ -101,7 +101,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (e.button != 0 || !content) return;
     dragging_ = true;
     dragPointer_ = e.pointerId;
-    lastPointerCanvas_ = PointerInCanvas(*content, e.position);
+    // From the press: the movement that crossed the drag threshold counts too.
+    lastPointerCanvas_ = PointerInCanvas(*content, e.pressPosition);
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
