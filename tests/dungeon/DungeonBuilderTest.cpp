@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -258,6 +259,40 @@ TEST(Instancing, WorldPositionsScaleByTileSize) {
             c.threeD ? Level::Cell{goal.CenterX(), goal.CenterY()} : Level::Cell{goal.x, goal.y};
         EXPECT_EQ(level.exit, want);
     }
+}
+
+TEST(Instancing, ThreeDTurnsObjectsByTheirWallOrByDraw) {
+    Fixture f;
+    f.b.makeIt3d = true;
+    SpawnOption turned = Option("free", 40);
+    turned.spawnRotated = true;
+    f.b.spawnOptions = {Option("byWall", 10000, 0, true), Option("quarter", 40), turned};
+    const Level& level = f.Generate(7);
+    std::set<float> quarterTurns;
+    for (const Placement& p : f.rec.made) {
+        if (p.role != Role::Scattered) continue;
+        EXPECT_TRUE(p.aboutVertical);
+        if (p.spawnOption == 0) {
+            const auto& r =
+                *std::find_if(level.rooms.begin(), level.rooms.end(), [&](const auto& r) {
+                    return p.cellX >= r.x && p.cellX < r.x + r.w && p.cellY >= r.y &&
+                           p.cellY < r.y + r.h;
+                });
+            // Columns win over rows on a corner cell.
+            const float want = p.cellX == r.x             ? 0.0f
+                               : p.cellX == r.x + r.w - 1 ? 180.0f
+                               : p.cellY == r.y + r.h - 1 ? 90.0f
+                                                          : 270.0f;
+            EXPECT_FLOAT_EQ(p.rotation, want) << p.cellX << "," << p.cellY;
+        } else if (p.spawnOption == 1) {
+            quarterTurns.insert(p.rotation);
+        } else {
+            EXPECT_GE(p.rotation, 0.0f);
+            EXPECT_LT(p.rotation, 360.0f);
+            EXPECT_EQ(p.rotation, static_cast<float>(static_cast<int>(p.rotation)));
+        }
+    }
+    EXPECT_EQ(quarterTurns, (std::set<float>{0.0f, 90.0f}));
 }
 
 // ---- scattering ------------------------------------------------------------------

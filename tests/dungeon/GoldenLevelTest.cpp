@@ -60,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, Golden,
                          testing::Values(
                              //       level, seed, arena, test mode
                              RunSetup{1, 1, false, false}, RunSetup{5, 3, false, false},
-                             RunSetup{11, 7, false, false}, RunSetup{3, 2, true, false}),
+                             RunSetup{11, 7, false, false},
+                             // Grows into a dead end and on from an earlier room.
+                             RunSetup{11, 11, false, false}, RunSetup{3, 2, true, false}),
                          [](const auto& info) {
                              return "L" + std::to_string(info.param.level) + "_S" +
                                     std::to_string(info.param.seed) +
