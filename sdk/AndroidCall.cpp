@@ -232,7 +232,8 @@ NativeValue AndroidCall::Invoke(const std::string& methodName,
         case Op::GetObject:
             for (const auto& cb : actions_.Snapshot<GetObjectAction>()) {
                 SdkObject r = cb(key, *i, s);
-                if (!std::holds_alternative<std::monostate>(r)) {
+                auto* object = std::get_if<platform::NativeObjectPtr>(&r);
+                if (!std::holds_alternative<std::monostate>(r) && !(object && !*object)) {
                     answer = std::move(r);
                     break;
                 }

@@ -92,9 +92,10 @@ class Sdk {
         Mgr::IOS_SetAudioAction(std::move(audioPause), std::move(audioResume));
     }
 
+    // One gated SDK log line (a bool message is text here, never the force flag).
     template <class T>
     static void Log(const T& message) {
-        SdkLog::Log(message);
+        SdkLog::Log(false, message);
     }
 
     // --- named operations

@@ -16,6 +16,7 @@ TEST(SdkLog, WritesOnlyWhenSwitchedOnOrForced) {
     SdkLog::Log("plain");
     SdkLog::LogWarning("warn");
     SdkLog::LogError("error");
+    sdk::Sdk::Log(true);  // a message, not the force flag
     EXPECT_TRUE(log.Lines().empty());
 
     SdkLog::Log(true, "forced");
@@ -25,7 +26,9 @@ TEST(SdkLog, WritesOnlyWhenSwitchedOnOrForced) {
 
     SdkTest::NeedLog = true;
     SdkLog::Log("plain");
+    sdk::Sdk::Log(true);
     EXPECT_TRUE(log.Contains("UBridge:plain"));
+    EXPECT_TRUE(log.Contains("UBridge:True"));
 }
 
 TEST(SdkLog, JoinsPiecesAfterTheTag) {
