@@ -172,3 +172,28 @@ TEST_F(SpriteFiles, LoadAllListsAFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pictures the UI is built from: each must parse (a broken file would show
+// the magenta placeholder in every dialog).
+TEST(ShippedSprites, EveryUiPictureLoads) {
+    Sprite::InstallLoader();
+    testsupport::LogCapture log;
+    auto all = platform::Resources::LoadAll<Sprite>("UI/");
+    EXPECT_GE(all.size(), 19u);
+    for (const auto& s : all) EXPECT_FALSE(s->isMissing()) << s->name;
+    for (const char* name :
+         {"UI/PanelStone", "UI/PanelWood", "UI/DialogFrame", "UI/TipBanner", "UI/Button",
+          "UI/ButtonPressed", "UI/SliderTrack", "UI/SliderFill", "UI/SliderHandle", "UI/ToggleBox",
+          "UI/ToggleCheck", "UI/InputField", "UI/DropdownArrow", "UI/JoystickBase",
+          "UI/JoystickKnob", "UI/ScrollbarTrack", "UI/ScrollbarHandle", "UI/CloseButton",
+          "UI/LoadingSpinner"}) {
+        auto s = platform::Resources::Load<Sprite>(name);
+        ASSERT_TRUE(s) << name;
+        EXPECT_FALSE(s->isMissing()) << name;
+    }
+    EXPECT_FALSE(log.ContainsError("Sprite "));
+}
+
+}  // namespace
