@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/http/HttpClient.h"
+#include "sdk/MainThreadQueue.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/RenderSystem.h"
 #include "scenes/CoreScenes.h"
@@ -22,6 +23,9 @@ bool StartGame(const GameSetup& setup) {
         hooked = true;
         platform::Engine::AddFrameHook(platform::FramePhase::BeforeUpdate,
                                        [] { platform::HttpClient::Shared().Poll(); });
+        // What other threads handed to the main thread (SDK callbacks).
+        platform::Engine::AddFrameHook(platform::FramePhase::BeforeUpdate,
+                                       [] { sdk::MainThreadQueue::Update(); });
     }
     scenes::RegisterCoreScenes();
     if (!platform::SceneManager::HasScene(setup.scene)) {

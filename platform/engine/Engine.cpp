@@ -390,6 +390,7 @@ void Engine::ProcessLoads() {
         auto it = Builders().find(load.name);
         if (it != Builders().end()) it->second();
     }
+    log::Info("Scene " + load.name + " is active");
     if (load.op) {
         load.op->progress = 1;
         load.op->isDone = true;
