@@ -129,7 +129,9 @@ platform::Routine PlainRequestClient::DoSendRequest(int netType, EncryptionData 
         def.headers.Add("s-encode-timestamp", data.strStamp);
     }
     CancelOnExit guard{NetClient::Http().Send(std::move(def))};
-    auto request = guard.request;
+    // Captures only a plain pointer: the guard in this frame keeps the request alive, and
+    // a copied shared_ptr in a co_await temporary is not safe with every compiler.
+    platform::HttpRequest* request = guard.request.get();
     co_await platform::WaitUntil([request] { return request->done(); });
 
     if (dialog && def_.hideLoading) def_.hideLoading();
@@ -148,7 +150,6 @@ platform::Routine PlainRequestClient::DoSendRequest(int netType, EncryptionData 
             platform::log::Warn(std::string(Tag()) + "->Failed:" + url +
                                 ", code:" + std::to_string(resp.status) + ", error:" + resp.error);
     }
-    guard.request.reset();
     if (onResponse) onResponse(bytes);
 }
 
