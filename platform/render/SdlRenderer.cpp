@@ -102,9 +102,9 @@ SDL_Texture* SdlRenderer::White() {
     return white_;
 }
 
-SDL_Texture* SdlRenderer::Upload(const Texture& tex) {
+SdlRenderer::Uploaded* SdlRenderer::Upload(const Texture& tex) {
     Uploaded& u = uploaded_[tex.id()];
-    if (u.texture && u.version == tex.version()) return u.texture;
+    if (u.texture && u.version == tex.version()) return &u;
     if (!u.texture) {
         u.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                       tex.width(), tex.height());
@@ -119,21 +119,35 @@ SDL_Texture* SdlRenderer::Upload(const Texture& tex) {
     }
     const auto& px = tex.pixels();
     convert_.resize(px.size());
-    for (size_t i = 0; i < px.size(); ++i)
+    bool opaque = true;
+    for (size_t i = 0; i < px.size(); ++i) {
         convert_[i] = (uint32_t{px[i].a} << 24) | (uint32_t{px[i].r} << 16) |
                       (uint32_t{px[i].g} << 8) | uint32_t{px[i].b};
+        opaque = opaque && px[i].a == 255;
+    }
     SDL_UpdateTexture(u.texture, nullptr, convert_.data(), tex.width() * 4);
     u.version = tex.version();
-    return u.texture;
+    u.opaque = opaque;
+    return &u;
 }
 
 void SdlRenderer::DrawQuad(const Quad& q) {
     if (clipEmpty_ || q.dest.width <= 0 || q.dest.height <= 0 || q.color.a <= 0) return;
-    SDL_Texture* t = q.texture ? Upload(*q.texture) : White();
+    SDL_Texture* t = White();
+    bool opaque = true;
+    if (q.texture) {
+        Uploaded* u = Upload(*q.texture);
+        if (!u) return;
+        t = u->texture;
+        opaque = u->opaque;
+    }
     if (!t) return;
     SDL_SetTextureColorMod(t, Byte(q.color.r), Byte(q.color.g), Byte(q.color.b));
     SDL_SetTextureAlphaMod(t, Byte(q.color.a));
-    SDL_SetTextureBlendMode(t, ToSdl(q.blend));
+    // Opaque pictures (floor tiles, solid fills) are copied: the same pixels, far
+    // cheaper for the software renderer than blending.
+    const bool copy = q.blend == BlendMode::Alpha && opaque && q.color.a >= 1;
+    SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : ToSdl(q.blend));
 
     SDL_Rect src{0, 0, 1, 1};
     if (q.texture) {
@@ -242,8 +256,12 @@ void SdlRenderer::DrawGeometry(const Texture* texture, std::span<const Vertex> v
             log::Warn("Renderer: geometry index out of range; not drawn");
             return;
         }
-    SDL_Texture* t = texture ? Upload(*texture) : nullptr;
-    if (texture && !t) return;
+    SDL_Texture* t = nullptr;
+    if (texture) {
+        Uploaded* u = Upload(*texture);
+        if (!u) return;
+        t = u->texture;
+    }
     std::vector<SDL_Vertex> v(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& s = vertices[i];

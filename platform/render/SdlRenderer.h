@@ -51,9 +51,11 @@ class SdlRenderer : public Renderer {
     struct Uploaded {
         SDL_Texture* texture = nullptr;
         uint64_t version = 0;
+        bool opaque = false;  // every texel fully opaque: copied without blending
         std::weak_ptr<const void> owner;
     };
-    SDL_Texture* Upload(const Texture& tex);
+    // The back end's texture for tex, uploaded when new or edited; nullptr on failure.
+    Uploaded* Upload(const Texture& tex);
     // A scaled copy that the clip cuts, in pieces that keep texels in place.
     void DrawClipped(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& clip,
                      int flip);
