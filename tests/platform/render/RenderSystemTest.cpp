@@ -52,6 +52,27 @@ TEST(RenderSystem, WindowWithoutADisplayRunsHeadless) {
     EXPECT_FALSE(RenderSystem::initialized());
 }
 
+// SDL's dummy video driver stands in for a display: the window path runs in full
+// (frame texture, letterbox, read-back) without a screen.
+TEST(RenderSystem, WindowFrameIsReadBackAtFrameSize) {
+    EnvVar display("DISPLAY", ":0"), driver("SDL_VIDEODRIVER", "dummy");
+    ASSERT_TRUE(RenderSystem::Init({.headless = false, .title = "test"}));
+    ASSERT_FALSE(RenderSystem::headless());
+    auto* go = platform::GameObject::Create("cam");
+    go->transform().localPosition = {0, 0, -10};
+    go->AddComponent<platform::Camera>()->backgroundColor = kBackground.ToColor();
+    auto* sr = platform::GameObject::Create("s")->AddComponent<platform::SpriteRenderer>();
+    sr->sprite = platform::ProceduralSprite::Solid(Color::Rgb(255, 0, 0), 16, 16, 16);
+    platform::Engine::Step(1 / 60.0f);
+    platform::Engine::Step(1 / 60.0f);
+    auto img = RenderSystem::renderer()->ReadPixels();
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+    EXPECT_PRED2(Near, img.At(640, 360), kRed);
+    EXPECT_PRED2(Near, img.At(5, 5), kBackground);
+    RenderSystem::Shutdown();
+}
+
 TEST(RenderSystem, ScreenFollowsTheFrameSize) {
     EXPECT_EQ(platform::Screen::width(), 1280);
     ASSERT_TRUE(RenderSystem::Init({.headless = true, .width = 640, .height = 360}));
