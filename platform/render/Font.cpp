@@ -26,6 +26,10 @@ constexpr const char* kKeys[4] = {"render.font", "render.font_bold", "render.fon
 struct State {
     std::unordered_map<int, TTF_Font*> fonts;  // size * 4 + style; nullptr: failed
     std::array<bool, 4> reported{};            // a failing file is logged once
+    ~State() {
+        for (auto& [_, f] : fonts)
+            if (f) TTF_CloseFont(f);
+    }
 };
 
 State& S() {

@@ -15,8 +15,9 @@
 //   then the overlay drawers by ascending order (the UI canvases), then present.
 //
 // Overlay drawers and the hooks belong to the process: they survive
-// ClassState resets. A drawer given an owner is dropped once the owner is
-// destroyed. Main thread only.
+// ClassState resets and Shutdown. A drawer given an owner is dropped once the
+// owner is destroyed; a drawer that captures an object should name it as owner.
+// Main thread only.
 
 #include <filesystem>
 #include <functional>

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 
@@ -157,7 +158,12 @@ INSTANTIATE_TEST_SUITE_P(Load, SpriteFilesMissing,
                              MissingCase{"T/Absent", "no file"},
                              MissingCase{"../secrets", "leaves the sprites folder"},
                              MissingCase{"/etc/passwd", "leaves the sprites folder"}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& info) {
+                             std::string n;
+                             for (char c : std::string_view(info.param.name))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) n += c;
+                             return n;
+                         });
 
 TEST_F(SpriteFiles, LoadAllListsAFolder) {
     Write("T/A", "sprite\npixels:\n.\n");

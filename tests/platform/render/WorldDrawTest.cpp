@@ -179,6 +179,20 @@ TEST_F(HeadlessFrame, DestroyedSpritesLeaveTheFrame) {
     EXPECT_TRUE(platform::SpriteRenderer::Live().empty());
 }
 
+TEST_F(HeadlessFrame, CopiesOfASpriteDrawOnTheirOwn) {
+    auto* original = Spawn(Color::Rgb(255, 0, 0), {-2, 0, 0});
+    GameObject* copy = platform::Instantiate(original->gameObject());
+    copy->transform().localPosition = {2, 0, 0};
+    auto img = Frame();
+    EXPECT_PRED2(Near, img.At(640 - 144, 360), kRed);
+    EXPECT_PRED2(Near, img.At(640 + 144, 360), kRed);
+    platform::DestroyImmediate(original->gameObject());
+    img = Frame();
+    EXPECT_PRED2(Near, img.At(640 - 144, 360), kBackground);
+    EXPECT_PRED2(Near, img.At(640 + 144, 360), kRed);
+    EXPECT_EQ(platform::SpriteRenderer::Live().size(), 1u);
+}
+
 TEST_F(HeadlessFrame, WithoutACameraOnlyTheOverlayIsDrawn) {
     Spawn(Color::Rgb(255, 0, 0), {0, 0, 0});
     platform::DestroyImmediate(camera->gameObject());
