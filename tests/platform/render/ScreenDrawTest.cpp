@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Font.h"
+#include "platform/render/SdlRenderer.h"
 #include "platform/render/Texture.h"
 #include "tests/platform/render/RenderFixture.h"
 
@@ -200,6 +201,21 @@ TEST_F(HeadlessFrame, TextureEditsShowAfterApply) {
     EXPECT_PRED2(Near, Frame().At(20, 20), kRed);  // not applied yet
     tex->Apply();
     EXPECT_PRED2(Near, Frame().At(20, 20), kBlue);
+}
+
+TEST(SdlRenderer, UploadsOfDroppedTexturesAreFreed) {
+    ASSERT_TRUE(RenderSystem::Init({.headless = true, .width = 64, .height = 64}));
+    auto* r = dynamic_cast<platform::SdlRenderer*>(RenderSystem::renderer());
+    ASSERT_NE(r, nullptr);
+    // Effects that make a picture each frame must not pile up back-end textures.
+    for (int i = 0; i < 120; ++i) {
+        auto sprite = platform::ProceduralSprite::Solid(Color::White());
+        r->BeginFrame(Color::Black());
+        r->DrawSprite(*sprite, {0, 0, 8, 8});
+        r->EndFrame();
+    }
+    EXPECT_LE(r->uploadedTextureCount(), 61u);
+    RenderSystem::Shutdown();
 }
 
 TEST_F(HeadlessFrame, GeometryFillsTriangles) {
