@@ -1,7 +1,6 @@
 #include "platform/physics/Collider2D.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "platform/physics/PhysicsWorld.h"
 
@@ -34,14 +33,22 @@ void Collider2D::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::IfExists()) w->RemoveCollider(this, true);
 }
 
+void Collider2D::ShapeChanged() {
+    if (registryIndex_ == SIZE_MAX || pending_ || worldGeneration_ != PhysicsWorld::Generation())
+        return;
+    if (PhysicsWorld* w = PhysicsWorld::IfExists()) w->MarkPending(this);
+}
+
 void Collider2D::SetTrigger(bool trigger) {
     if (isTrigger_ == trigger) return;
     isTrigger_ = trigger;
-    dirty_ = true;
+    ShapeChanged();
 }
 
 void Collider2D::SetOffset(Vec2 offset) {
+    if (offset_ == offset) return;
     offset_ = offset;
+    ShapeChanged();
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
@@ -61,14 +68,14 @@ bool Collider2D::IsTouching(const Collider2D* other) const {
 
 bool Collider2D::OverlapPoint(Vec2 p) const {
     if (!isActiveAndEnabled()) return false;
-    Physics2D::SyncTransforms();
+    if (PhysicsWorld* w = PhysicsWorld::IfExists()) w->SyncForQuery();
     return fixture_ && worldGeneration_ == PhysicsWorld::Generation() &&
            fixture_->TestPoint({p.x, p.y});
 }
 
 Rect Collider2D::bounds() const {
     if (!isActiveAndEnabled()) return {};
-    Physics2D::SyncTransforms();
+    if (PhysicsWorld* w = PhysicsWorld::IfExists()) w->SyncForQuery();
     if (!fixture_ || worldGeneration_ != PhysicsWorld::Generation()) return {};
     b2AABB box;
     const b2Shape* shape = fixture_->GetShape();
@@ -83,7 +90,9 @@ Rect Collider2D::bounds() const {
 }
 
 void BoxCollider2D::SetSize(Vec2 size) {
+    if (size_ == size) return;
     size_ = size;
+    ShapeChanged();
 }
 
 ColliderShape2D BoxCollider2D::shape() const {
@@ -91,7 +100,9 @@ ColliderShape2D BoxCollider2D::shape() const {
 }
 
 void CircleCollider2D::SetRadius(float radius) {
+    if (radius_ == radius) return;
     radius_ = radius;
+    ShapeChanged();
 }
 
 ColliderShape2D CircleCollider2D::shape() const {

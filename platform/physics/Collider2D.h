@@ -26,7 +26,6 @@
 #include "platform/engine/Math.h"
 
 class b2Fixture;
-class b2Body;
 
 namespace platform {
 
@@ -73,7 +72,8 @@ class Collider2D : public Component {
   protected:
     Collider2D(Vec2 offset, bool isTrigger);
     Collider2D(const Collider2D& o);
-    void MarkDirty() { dirty_ = true; }
+    // The shape changed: queries see it at once.
+    void ShapeChanged();
 
   private:
     friend class PhysicsWorld;
@@ -81,20 +81,19 @@ class Collider2D : public Component {
     bool isTrigger_ = false;
     uint64_t id_;
     b2Fixture* fixture_ = nullptr;
-    b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody2D
+    bool onGround_ = false;  // without a Rigidbody2D: on the world's shared static body
     Ref<Rigidbody2D> attached_;
     unsigned worldGeneration_ = 0;
     bool dirty_ = true;
-    // What the fixture was built from, to notice moves and edits.
+    // What the fixture was built from (in its body's frame), to notice moves and edits.
     struct Built {
         Vec2 center, halfSize;
         float radius = 0, angle = 0;
         bool trigger = false;
         bool operator==(const Built&) const = default;
     } built_;
-    Vec2 lastPose_;  // static shapes: the pose the body was given
-    float lastAngle_ = 0;
     size_t registryIndex_ = SIZE_MAX;
+    bool pending_ = false;
 };
 
 struct BoxCollider2DDef {

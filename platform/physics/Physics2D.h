@@ -6,8 +6,11 @@
 // trigger calls, poses of moving bodies → transforms. The hook is registered when the
 // first body or collider is enabled.
 //
-// Queries see the world as of the last step, with enabled colliders and moved static or
-// kinematic objects brought in first.
+// Queries see the world as of the last step, with colliders enabled, disabled or edited
+// since then brought in first, and static or kinematic bodies at their Transforms. A plain
+// collider without a body that was moved by its Transform is seen at its new place from
+// the next step on (SyncTransforms brings everything in at once, at the cost of a pass
+// over every collider).
 
 #include <string_view>
 #include <vector>
@@ -52,7 +55,7 @@ class Physics2D {
     // One step of `seconds` (the frame hook passes Time::fixedDeltaTime()). Benchmarks and
     // tools may call it directly; game code lets the engine do it.
     static void Simulate(float seconds);
-    // Brings enabled colliders and moved static/kinematic objects into the world now.
+    // Brings every collider and static/kinematic body to its Transform now.
     static void SyncTransforms();
 
     // Solver passes per step; more resolve deep overlaps faster. Defaults 8 and 8.

@@ -44,6 +44,7 @@ Vec2 FromB2(b2Vec2 v) {
     return {v.x, v.y};
 }
 Vec2 Rotate(Vec2 v, float degrees) {
+    if (degrees == 0) return v;
     float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
@@ -78,6 +79,9 @@ PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, 0)) {
     // Contacts of sleeping bodies are not updated; a trigger moved onto a resting body
     // must still see it.
     world_.SetAllowSleeping(false);
+    b2BodyDef ground;
+    ground.type = b2_staticBody;
+    ground_ = world_.CreateBody(&ground);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -135,13 +139,24 @@ bool PhysicsWorld::RegistryRemove(std::vector<T*>& reg, T* item) {
 void PhysicsWorld::AddBody(Rigidbody2D* rb) {
     if (rb->registryIndex_ != SIZE_MAX && rb->worldGeneration_ == Generation()) return;
     RegistryAdd(bodies_, rb);
+    bodyOf_.emplace(rb->gameObject(), rb);
+    RebuildBodyFilter();
     rb->worldGeneration_ = Generation();
     rb->body_ = nullptr;
     rb->dirty_ = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
-    RegistryRemove(bodies_, rb);
+    if (RegistryRemove(bodies_, rb)) {
+        auto it = bodyOf_.find(rb->gameObject());
+        if (it != bodyOf_.end() && it->second == rb) {
+            bodyOf_.erase(it);
+            // A second body on the same object (unusual) takes over.
+            for (Rigidbody2D* other : bodies_)
+                if (other->gameObject() == rb->gameObject())
+                    bodyOf_.emplace(other->gameObject(), other);
+        }
+    }
     if (rb->body_ && rb->worldGeneration_ == Generation()) {
         rb->velocity_ = FromB2(rb->body_->GetLinearVelocity());
         rb->angularVelocity_ = rb->body_->GetAngularVelocity() / kDegToRad;
@@ -151,6 +166,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
                 c->fixture_ = nullptr;
                 c->attached_.reset();
                 c->dirty_ = true;
+                MarkPending(c);
             }
         }
         world_.DestroyBody(rb->body_);
@@ -168,18 +184,31 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
     byId_[c->id_] = c;
     c->worldGeneration_ = Generation();
     c->fixture_ = nullptr;
-    c->ownBody_ = nullptr;
+    c->onGround_ = false;
     c->dirty_ = true;
+    c->pending_ = false;
+    MarkPending(c);
+}
+
+void PhysicsWorld::MarkPending(Collider2D* c) {
+    if (c->pending_) return;
+    c->pending_ = true;
+    pending_.push_back(c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D* c, bool deliverExits) {
     RegistryRemove(colliders_, c);
+    if (c->pending_) {
+        pending_.erase(std::remove(pending_.begin(), pending_.end(), c), pending_.end());
+        c->pending_ = false;
+    }
     byId_.erase(c->id_);
     std::vector<Pair> ended;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->first.first == c->id_ || it->first.second == c->id_) {
             ended.push_back(std::move(it->second));
             it = pairs_.erase(it);
+            pairsEnded_++;
         } else {
             ++it;
         }
@@ -202,13 +231,21 @@ void PhysicsWorld::RemoveCollider(Collider2D* c, bool deliverExits) {
 
 // ---------------- sync ----------------
 
+static size_t FilterBit(const GameObject* go) {
+    return (reinterpret_cast<uintptr_t>(go) >> 4) & 4095;
+}
+
+void PhysicsWorld::RebuildBodyFilter() {
+    maybeBody_.reset();
+    for (auto& [go, rb] : bodyOf_) maybeBody_.set(FilterBit(go));
+}
+
 Rigidbody2D* PhysicsWorld::BodyFor(const Collider2D* c) const {
-    unsigned gen = Generation();
+    if (bodyOf_.empty()) return nullptr;
     for (const Transform* t = &c->gameObject()->transform(); t; t = t->parent()) {
-        for (auto& comp : t->gameObject()->components()) {
-            auto* rb = dynamic_cast<Rigidbody2D*>(comp.get());
-            if (rb && rb->registryIndex_ != SIZE_MAX && rb->worldGeneration_ == gen) return rb;
-        }
+        const GameObject* go = t->gameObject();
+        if (!maybeBody_.test(FilterBit(go))) continue;
+        if (auto it = bodyOf_.find(go); it != bodyOf_.end()) return it->second;
     }
     return nullptr;
 }
@@ -244,41 +281,59 @@ void PhysicsWorld::EnsureBody(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::DestroyFixture(Collider2D* c) {
-    if (c->worldGeneration_ == Generation()) {
-        if (c->ownBody_) {
-            world_.DestroyBody(c->ownBody_);
-        } else if (c->fixture_) {
-            b2Body* body = c->fixture_->GetBody();
-            body->DestroyFixture(c->fixture_);
-            if (auto* rb = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer))
-                massDirty_.insert(rb);
-        }
+    if (c->fixture_ && c->worldGeneration_ == Generation()) {
+        b2Body* body = c->fixture_->GetBody();
+        body->DestroyFixture(c->fixture_);
+        if (auto* rb = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer))
+            massDirty_.insert(rb);
     }
     c->fixture_ = nullptr;
-    c->ownBody_ = nullptr;
+    c->onGround_ = false;
     c->attached_.reset();
 }
+
+namespace {
+
+struct WorldPose {
+    Vec2 position;
+    float rotation = 0;  // degrees
+    Vec2 scale{1, 1};
+};
+
+// The same composition as Transform::position/rotation/lossyScale, in one walk up.
+WorldPose PoseOf(const Transform& t) {
+    Vec2 local = t.localPosition.xy();
+    if (!t.parent()) return {local, t.localRotation, t.localScale};
+    WorldPose p = PoseOf(*t.parent());
+    return {p.position + Rotate({local.x * p.scale.x, local.y * p.scale.y}, p.rotation),
+            p.rotation + t.localRotation,
+            {p.scale.x * t.localScale.x, p.scale.y * t.localScale.y}};
+}
+
+}  // namespace
 
 void PhysicsWorld::SyncCollider(Collider2D* c) {
     Rigidbody2D* rb = BodyFor(c);
     if (rb) EnsureBody(rb);
 
-    // Where the shape sits in its body's frame.
+    // Where the shape sits in its body's frame (the ground's frame is the world's).
     const ColliderShape2D s = c->shape();
-    const Transform& t = c->gameObject()->transform();
-    Vec2 scale = t.lossyScale();
-    scale = {std::fabs(scale.x), std::fabs(scale.y)};
+    const WorldPose pose = PoseOf(c->gameObject()->transform());
+    const Vec2 offset{s.offset.x * pose.scale.x, s.offset.y * pose.scale.y};
     Collider2D::Built g;
     g.trigger = c->isTrigger_;
-    if (!rb || rb->gameObject() == c->gameObject()) {
-        g.center = {s.offset.x * scale.x, s.offset.y * scale.y};
+    if (!rb) {
+        g.center = pose.position + Rotate(offset, pose.rotation);
+        g.angle = pose.rotation;
+    } else if (rb->gameObject() == c->gameObject()) {
+        g.center = offset;
     } else {
-        const Transform& bt = rb->transform();
-        Vec3 p = t.TransformPoint(Vec3(s.offset, 0));
-        Vec3 b = bt.position();
-        g.center = Rotate({p.x - b.x, p.y - b.y}, -bt.rotation());
-        g.angle = t.rotation() - bt.rotation();
+        const WorldPose body = PoseOf(rb->transform());
+        g.center =
+            Rotate(pose.position + Rotate(offset, pose.rotation) - body.position, -body.rotation);
+        g.angle = pose.rotation - body.rotation;
     }
+    const Vec2 scale{std::fabs(pose.scale.x), std::fabs(pose.scale.y)};
     if (s.kind == ColliderShape2D::Kind::Box) {
         g.halfSize = {std::max(kMinExtent, std::fabs(s.size.x) * scale.x * 0.5f),
                       std::max(kMinExtent, std::fabs(s.size.y) * scale.y * 0.5f)};
@@ -287,30 +342,19 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
     }
 
     if (c->fixture_) {
-        bool sameBody = rb ? (c->attached_.get() == rb && c->fixture_->GetBody() == rb->body_)
-                           : c->ownBody_ != nullptr;
+        bool sameBody =
+            rb ? (c->attached_.get() == rb && c->fixture_->GetBody() == rb->body_) : c->onGround_;
         bool sameShape = Near(g.center, c->built_.center, kGeometryEpsilon) &&
                          Near(g.halfSize, c->built_.halfSize, kGeometryEpsilon) &&
                          std::fabs(g.radius - c->built_.radius) <= kGeometryEpsilon &&
                          std::fabs(g.angle - c->built_.angle) <= kAngleEpsilon &&
                          g.trigger == c->built_.trigger;
-        // Rebuilding keeps the collider's id, so its trigger pairs carry on untouched.
+        // A moved or edited shape is rebuilt. It keeps the collider's id, so its trigger
+        // pairs carry on untouched.
         if (!sameBody || !sameShape || c->dirty_) DestroyFixture(c);
     }
 
     if (!c->fixture_) {
-        b2Body* body = nullptr;
-        if (rb) {
-            body = rb->body_;
-        } else {
-            b2BodyDef bd;
-            bd.type = b2_staticBody;
-            bd.position = ToB2(t.position().xy());
-            bd.angle = t.rotation() * kDegToRad;
-            c->ownBody_ = body = world_.CreateBody(&bd);
-            c->lastPose_ = t.position().xy();
-            c->lastAngle_ = t.rotation();
-        }
         b2PolygonShape box;
         b2CircleShape circle;
         b2FixtureDef fd;
@@ -328,21 +372,14 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
         fd.friction = 0;
         fd.restitution = 0;
         fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
-        c->fixture_ = body->CreateFixture(&fd);
+        c->fixture_ = (rb ? rb->body_ : ground_)->CreateFixture(&fd);
+        c->onGround_ = !rb;
         c->attached_ = rb;
         c->built_ = g;
         if (rb) massDirty_.insert(rb);
-    } else if (c->ownBody_) {
-        Vec2 pose = t.position().xy();
-        float angle = t.rotation();
-        if (!Near(pose, c->lastPose_, kMoveEpsilon) ||
-            std::fabs(angle - c->lastAngle_) > kAngleEpsilon) {
-            c->ownBody_->SetTransform(ToB2(pose), angle * kDegToRad);
-            c->lastPose_ = pose;
-            c->lastAngle_ = angle;
-        }
     }
     c->dirty_ = false;
+    c->pending_ = false;
 }
 
 void PhysicsWorld::ApplyMass(Rigidbody2D* rb) {
@@ -416,9 +453,20 @@ void PhysicsWorld::SyncBodyPose(Rigidbody2D* rb, float seconds) {
 void PhysicsWorld::Sync(float seconds) {
     for (size_t i = 0; i < bodies_.size(); ++i) EnsureBody(bodies_[i]);
     for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(colliders_[i]);
+    pending_.clear();
     for (Rigidbody2D* rb : massDirty_) ApplyMass(rb);
     massDirty_.clear();
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBodyPose(bodies_[i], seconds);
+}
+
+void PhysicsWorld::SyncForQuery() {
+    for (size_t i = 0; i < bodies_.size(); ++i) EnsureBody(bodies_[i]);
+    auto pending = std::move(pending_);
+    pending_.clear();
+    for (Collider2D* c : pending) SyncCollider(c);
+    for (Rigidbody2D* rb : massDirty_) ApplyMass(rb);
+    massDirty_.clear();
+    for (size_t i = 0; i < bodies_.size(); ++i) SyncBodyPose(bodies_[i], 0);
 }
 
 // ---------------- step ----------------
@@ -436,11 +484,13 @@ void PhysicsWorld::WriteBack(Rigidbody2D* rb, b2Vec2 before) {
 }
 
 void PhysicsWorld::Step(float seconds) {
-    if (!(seconds > 0)) return;
+    // A trigger handler that asks for a step gets none: the step in progress is not over.
+    if (!(seconds > 0) || stepping_) return;
+    stepping_ = true;
     Sync(seconds);
-    std::vector<b2Vec2> before(bodies_.size());
+    before_.assign(bodies_.size(), b2Vec2(0, 0));
     for (size_t i = 0; i < bodies_.size(); ++i)
-        if (bodies_[i]->body_) before[i] = bodies_[i]->body_->GetPosition();
+        if (bodies_[i]->body_) before_[i] = bodies_[i]->body_->GetPosition();
 
     world_.Step(seconds, velocityIterations, positionIterations);
 
@@ -448,9 +498,10 @@ void PhysicsWorld::Step(float seconds) {
     for (const Sweep& s : sweeps_)
         if (s.rb->body_) s.rb->body_->SetLinearVelocity(s.savedVelocity);
     sweeps_.clear();
-    for (size_t i = 0; i < bodies_.size(); ++i) WriteBack(bodies_[i], before[i]);
+    for (size_t i = 0; i < bodies_.size(); ++i) WriteBack(bodies_[i], before_[i]);
 
     DeliverContacts();
+    stepping_ = false;
 }
 
 // ---------------- contacts ----------------
@@ -471,12 +522,12 @@ void PhysicsWorld::Listener::EndContact(b2Contact* contact) {
         KeyOf(ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB())));
 }
 
-void PhysicsWorld::CollectKinematicPairs(std::set<PairKey>& out) {
+void PhysicsWorld::CollectKinematicPairs(std::vector<PairKey>& out) {
     // Box2D only makes contacts when a dynamic body takes part; a kinematic trigger (an
     // arrow, the joystick knob) must still meet static and kinematic shapes.
     struct Query : b2QueryCallback {
         b2Fixture* self = nullptr;
-        std::set<PairKey>* out = nullptr;
+        std::vector<PairKey>* out = nullptr;
         bool ReportFixture(b2Fixture* other) override {
             b2Body* a = self->GetBody();
             b2Body* b = other->GetBody();
@@ -484,7 +535,7 @@ void PhysicsWorld::CollectKinematicPairs(std::set<PairKey>& out) {
             if (!self->IsSensor() && !other->IsSensor()) return true;
             if (b2TestOverlap(self->GetShape(), 0, other->GetShape(), 0, a->GetTransform(),
                               b->GetTransform()))
-                out->insert(KeyOf(ColliderOf(self), ColliderOf(other)));
+                out->push_back(KeyOf(ColliderOf(self), ColliderOf(other)));
             return true;
         }
     } query;
@@ -499,66 +550,88 @@ void PhysicsWorld::CollectKinematicPairs(std::set<PairKey>& out) {
 }
 
 void PhysicsWorld::DeliverContacts() {
-    std::set<PairKey> now;
-    for (const PairKey& k : boxTouching_)
-        if (byId_.count(k.first) && byId_.count(k.second)) now.insert(k);
+    std::vector<PairKey>& now = now_;
+    now.clear();
+    // Removing a collider takes its pairs out of boxTouching_, so these are all live.
+    now.assign(boxTouching_.begin(), boxTouching_.end());
     CollectKinematicPairs(now);
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
 
-    std::vector<PairKey> exits, enters, stays;
-    for (auto& [k, p] : pairs_)
-        if (!now.count(k)) exits.push_back(k);
+    // Both sorted: one walk finds the pairs that ended and the ones that began.
+    exits_.clear();
+    enters_.clear();
+    auto it = pairs_.begin();
     for (const PairKey& k : now) {
-        if (!pairs_.count(k)) {
-            pairs_[k] = Pair{byId_[k.first], byId_[k.second]};
-            enters.push_back(k);
+        while (it != pairs_.end() && it->first < k) exits_.push_back((it++)->first);
+        if (it != pairs_.end() && it->first == k) {
+            ++it;
+        } else {
+            enters_.push_back(k);
         }
-        stays.push_back(k);
     }
+    for (; it != pairs_.end(); ++it) exits_.push_back(it->first);
+    for (const PairKey& k : enters_) pairs_.emplace(k, Pair{byId_[k.first], byId_[k.second]});
+    // Steps do not nest (see Step), so the scratch lists stay as they are during calls.
+    const std::vector<PairKey>& exits = exits_;
+    const std::vector<PairKey>& enters = enters_;
+    const std::vector<PairKey>& stays = now;
 
     // A handler may disable or destroy colliders: look every pair up again before a call.
     for (const PairKey& k : exits) {
-        auto it = pairs_.find(k);
-        if (it == pairs_.end()) continue;
-        Pair p = std::move(it->second);
-        pairs_.erase(it);
+        auto found = pairs_.find(k);
+        if (found == pairs_.end()) continue;
+        Pair p = std::move(found->second);
+        pairs_.erase(found);
+        pairsEnded_++;
         if (p.enteredA) Deliver(p, true, Call::Exit);
         if (p.enteredB) Deliver(p, false, Call::Exit);
     }
     for (Call call : {Call::Enter, Call::Stay}) {
         for (const PairKey& k : call == Call::Enter ? enters : stays) {
             for (bool toA : {true, false}) {
-                auto it = pairs_.find(k);
-                if (it == pairs_.end()) break;
-                bool& entered = toA ? it->second.enteredA : it->second.enteredB;
+                auto found = pairs_.find(k);
+                if (found == pairs_.end()) break;
+                bool& entered = toA ? found->second.enteredA : found->second.enteredB;
                 if (call == Call::Enter) {
                     entered = true;
                 } else if (!entered) {
                     continue;
                 }
-                Pair p = it->second;
-                Deliver(p, toA, call);
+                Deliver(found->second, toA, call);
             }
         }
     }
 }
 
 void PhysicsWorld::Deliver(const Pair& pair, bool toA, Call call) {
+    // Copies: the pair may be erased by a handler while this runs.
     Ref<Collider2D> self = toA ? pair.a : pair.b;
     Ref<Collider2D> other = toA ? pair.b : pair.a;
     if (!self || !other) return;
     PairKey key = KeyOf(self.get(), other.get());
-
-    std::vector<Ref<Component>> recipients;
     GameObject* go = self->gameObject();
-    for (auto& c : go->components()) recipients.emplace_back(c.get());
     Rigidbody2D* rb = self->attached_.get();
-    if (rb && rb->gameObject() != go)
-        for (auto& c : rb->gameObject()->components()) recipients.emplace_back(c.get());
+    GameObject* bodyGo = rb && rb->gameObject() != go ? rb->gameObject() : nullptr;
+    Ref<GameObject> bodyRef(bodyGo);
+    if (!CallComponents(go, other, key, call)) return;
+    if (bodyRef) CallComponents(bodyRef.get(), other, key, call);
+}
 
-    for (auto& r : recipients) {
-        Component* comp = r.get();
-        if (!comp || !comp->isActiveAndEnabled() || !other || !self) continue;
-        if (call != Call::Exit && !pairs_.count(key)) return;
+bool PhysicsWorld::CallComponents(GameObject* go, const Ref<Collider2D>& other, const PairKey& key,
+                                  Call call) {
+    Ref<GameObject> guard(go);
+    uint64_t seen = pairsEnded_;
+    // By index: a handler may add or remove components; the walk stays in bounds.
+    for (size_t i = 0; guard && i < go->components().size(); ++i) {
+        Component* comp = go->components()[i].get();
+        if (!comp->isActiveAndEnabled()) continue;
+        if (!other) return false;
+        if (call != Call::Exit && seen != pairsEnded_) {
+            // Some pair ended during an earlier call: is it this one?
+            if (!pairs_.count(key)) return false;
+            seen = pairsEnded_;
+        }
         switch (call) {
             case Call::Enter:
                 comp->OnTriggerEnter2D(other.get());
@@ -571,6 +644,7 @@ void PhysicsWorld::Deliver(const Pair& pair, bool toA, Call call) {
                 break;
         }
     }
+    return guard && other;
 }
 
 bool PhysicsWorld::IsTouching(uint64_t a, uint64_t b) const {
@@ -595,7 +669,7 @@ std::vector<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
                                                 const PhysicsFilter2D& filter, bool firstOnly) {
     std::vector<RaycastHit2D> hits;
     if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) return hits;
-    Sync(0);
+    SyncForQuery();
 
     if (filter.startInColliders) {
         struct Inside : b2QueryCallback {
@@ -655,7 +729,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircle(Vec2 center, float radius,
                                                      const PhysicsFilter2D& filter) {
     std::vector<Collider2D*> out;
     if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius)) return out;
-    Sync(0);
+    SyncForQuery();
     struct Query : b2QueryCallback {
         b2CircleShape circle;
         const PhysicsFilter2D* filter;

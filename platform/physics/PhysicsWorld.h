@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -36,8 +37,14 @@ class PhysicsWorld {
     // deliverExits: Exit calls for the pairs it was in (disable, destroy); false on teardown.
     void RemoveCollider(Collider2D* c, bool deliverExits);
 
-    // Transforms → world. With seconds > 0, also prepares the sweeps of dynamic bodies.
+    // Transforms → world before a step of `seconds`, which also prepares the sweeps of
+    // dynamic bodies.
     void Sync(float seconds);
+    // Before a query: new and edited colliders, and the poses of static and kinematic
+    // bodies. Plain static shapes that moved are picked up by the next step.
+    void SyncForQuery();
+    // A registered collider's shape or settings changed.
+    void MarkPending(Collider2D* c);
     void Step(float seconds);
 
     bool IsTouching(uint64_t a, uint64_t b) const;
@@ -85,19 +92,34 @@ class PhysicsWorld {
     void SyncBodyPose(Rigidbody2D* rb, float seconds);
     void ApplyMass(Rigidbody2D* rb);
     void WriteBack(Rigidbody2D* rb, b2Vec2 before);
-    void CollectKinematicPairs(std::set<PairKey>& out);
+    void CollectKinematicPairs(std::vector<PairKey>& out);
     void DeliverContacts();
     void Deliver(const Pair& pair, bool toA, Call call);
-    static void CallSide(Collider2D* self, Collider2D* other, Call call);
+    // Calls the enabled components of one object; false once the pair has ended.
+    bool CallComponents(GameObject* go, const Ref<Collider2D>& other, const PairKey& key,
+                        Call call);
 
     Listener listener_;
     b2World world_;
+    // Colliders without a Rigidbody2D share this static body, their shapes placed in world
+    // coordinates: Box2D walks every body each step, so one body for all wall tiles.
+    b2Body* ground_ = nullptr;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
+    std::vector<Collider2D*> pending_;  // registered colliders not yet synced since a change
     std::unordered_map<uint64_t, Collider2D*> byId_;
+    std::unordered_map<const GameObject*, Rigidbody2D*> bodyOf_;  // enabled bodies by object
+    // A quick "certainly no body here" test before the map: most colliders are wall tiles.
+    std::bitset<4096> maybeBody_;
+    void RebuildBodyFilter();
     std::set<PairKey> boxTouching_;  // trigger pairs Box2D reports touching
     std::map<PairKey, Pair> pairs_;  // pairs whose Enter has been delivered or is due
+    uint64_t pairsEnded_ = 0;        // counts erasures from pairs_, to skip needless lookups
     std::vector<Sweep> sweeps_;
+    // Scratch of one step, kept to avoid allocating every step.
+    std::vector<PairKey> now_, exits_, enters_;
+    std::vector<b2Vec2> before_;
+    bool stepping_ = false;
     std::set<Rigidbody2D*> massDirty_;
 };
 

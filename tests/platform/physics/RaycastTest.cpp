@@ -91,15 +91,24 @@ TEST_F(Raycasts, PointQueryPrefersTheObjectNearerTheViewer) {
     EXPECT_EQ(Physics2D::OverlapPoint({0, 5}), nullptr);
 }
 
-TEST_F(Raycasts, QueriesSeeChangesAtOnce) {
-    GameObject* near = GameObject::Find("near");
-    near->transform().localPosition.y = 10;  // moved away this frame
-    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 100, {.hitTriggers = false}).collider->name(),
-              "enemy");
-    GameObject::Find("enemy")->GetComponent<Collider2D>()->SetEnabled(false);
+TEST_F(Raycasts, QueriesSeeNewDisabledAndEditedCollidersAtOnce) {
+    const PhysicsFilter2D solids{.hitTriggers = false};
+    GameObject::Find("near")->GetComponent<Collider2D>()->SetEnabled(false);
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 100, solids).collider->name(), "enemy");
     Box("new", {4, 0}, {1, 1});  // made this frame
-    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 100, {.hitTriggers = false}).collider->name(),
-              "new");
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 100, solids).collider->name(), "new");
+    GameObject::Find("new")->GetComponent<BoxCollider2D>()->SetSize({0.1f, 0.1f});
+    EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}, 100, solids).distance, 3.95f, 1e-4);
+}
+
+TEST_F(Raycasts, MovedStaticShapesAreSeenFromTheNextStep) {
+    const PhysicsFilter2D solids{.hitTriggers = false};
+    GameObject::Find("near")->transform().localPosition.y = 10;
+    Step();
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 100, solids).collider->name(), "enemy");
+    GameObject::Find("enemy")->transform().localPosition.y = 10;
+    Physics2D::SyncTransforms();  // or at once, on request
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 100, solids).collider->name(), "far");
 }
 
 TEST_F(Raycasts, ScaledAndRotatedShapes) {
