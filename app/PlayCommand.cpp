@@ -52,13 +52,15 @@ int Play() {
             std::this_thread::sleep_until(next);
         }
     }
+    int rc = 0;
     if (!g_play.screenshot.empty() && !SaveScreenshot(g_play.screenshot)) {
         std::cerr << "Could not write the screenshot " << g_play.screenshot << "\n";
+        rc = 1;
     }
     StopGame();
     // Quitting saves the stored settings.
     platform::PlayerPrefs::Close();
-    return 0;
+    return rc;
 }
 
 }  // namespace
