@@ -98,7 +98,10 @@ TEST_P(CurrencyCountry, PicksTheCurrencyAndStoresTheCode) {
     EXPECT_EQ(PlayerPrefs::GetString("_CurrencyCountryCode"), GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, CurrencyCountry, testing::ValuesIn(kCountries));
+INSTANTIATE_TEST_SUITE_P(Codes, CurrencyCountry, testing::ValuesIn(kCountries),
+                         [](const auto& info) {
+                             return std::string(info.param.code) + "_" + std::to_string(info.index);
+                         });
 
 struct MoneyCase {
     const char* country;
@@ -125,7 +128,9 @@ TEST_P(CurrencyMoney, FloorsAndFormatsInvariantly) {
         << GetParam().country << " " << GetParam().dollars;
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, CurrencyMoney, testing::ValuesIn(kMoney));
+INSTANTIATE_TEST_SUITE_P(Examples, CurrencyMoney, testing::ValuesIn(kMoney), [](const auto& info) {
+    return std::string(info.param.country) + "_" + std::to_string(info.index);
+});
 
 TEST_F(CurrencyStore, ConversionOverloads) {
     Currency::GenCurrency("DE");
