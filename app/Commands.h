@@ -20,5 +20,6 @@ void ApplyCommonOptions(const CommonOptions& opts);
 void AddPlayCommand(CLI::App& cli);
 void AddSaveCommands(CLI::App& cli);
 void AddDungeonCommand(CLI::App& cli);
+void AddCallCommand(CLI::App& cli);
 
 }  // namespace app

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     app::AddPlayCommand(cli);
     app::AddSaveCommands(cli);
     app::AddDungeonCommand(cli);
+    app::AddCallCommand(cli);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

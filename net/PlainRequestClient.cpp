@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/GameConfig.h"
 #include "core/SManager.h"
 #include "net/NetClient.h"
 #include "net/NetLog.h"
@@ -31,7 +32,7 @@ const char* PlainRequestClient::Tag() const {
 }
 
 int PlainRequestClient::ProductId() const {
-    return def_.productId ? def_.productId() : 0;
+    return def_.productId ? def_.productId() : core::GameConfig::Current().ProductId();
 }
 
 std::string PlainRequestClient::UserId() const {

@@ -46,7 +46,7 @@ struct PlainRequestClientDef {
     NetRules rules = NetRules::Account;
     // Full URL per request type (LoginNetUrls, PayNetUrls).
     std::map<int, std::string> urls;
-    // The product id sent in every record's basic map. Null sends 0.
+    // The product id sent in every record's basic map. Null: the game configuration's.
     std::function<int()> productId;
     // Account rules only: the logged-in account id; empty or null when logged out.
     std::function<std::string()> userId;

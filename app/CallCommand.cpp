@@ -1,0 +1,197 @@
+// corvath call: sends one request to a backend the way the game does, with the
+// shipped settings, and prints the decoded envelope as JSON. A developer's way to try
+// a backend by hand:
+//   corvath call sealed https://host/hpay/config '{"product_id":21025}'
+//   corvath call plain https://host/hpay/sys/login '{"email":"a@b.c","password":"..."}' --account
+
+#include <chrono>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <curl/curl.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Commands.h"
+#include "net/LoginNetResponseData.h"
+#include "net/NetClient.h"
+#include "net/NetResponseData.h"
+#include "net/PlainRequestClient.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace app {
+namespace {
+
+CommonOptions g_opts;
+std::string g_url;
+std::string g_json;
+bool g_pay = false;
+bool g_account = false;  // the default; the flag only documents the choice
+
+struct CallHost : platform::Component {};
+
+// Runs frames until done holds or the limit passes (a bound in case nothing ever answers).
+bool RunFramesUntil(const std::function<bool()>& done, double limitSeconds) {
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(static_cast<int64_t>(limitSeconds * 1000));
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        platform::Engine::Step(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+std::optional<nlohmann::ordered_json> ParseObject(const std::string& text, const char* what) {
+    auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        std::cerr << what << " must be a JSON object, e.g. '{\"key\":\"value\"}'\n";
+        return std::nullopt;
+    }
+    return j;
+}
+
+// A readable reason for a request that got no answer.
+void ExplainTransportFailure(long status, int curlCode, const std::string& error) {
+    switch (curlCode) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+            std::cerr << "The host is unreachable: " << error << "\n";
+            return;
+        case CURLE_OPERATION_TIMEDOUT:
+            std::cerr << "The host did not answer in time: " << error << "\n";
+            return;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_ISSUER_ERROR:
+            std::cerr << "The server's certificate does not verify (" << error
+                      << "). A development server's CA can be trusted with the setting "
+                         "net.ca_file.\n";
+            return;
+        default:
+            break;
+    }
+    if (status >= 400)
+        std::cerr << "The server answered HTTP " << status << "\n";
+    else if (!error.empty())
+        std::cerr << "The request failed: " << error << "\n";
+}
+
+nlohmann::ordered_json PayloadOrText(const std::string& plain) {
+    auto j = nlohmann::ordered_json::parse(plain, nullptr, false);
+    return j.is_discarded() ? nlohmann::ordered_json(plain) : j;
+}
+
+int Sealed() {
+    ApplyCommonOptions(g_opts);
+    auto params = ParseObject(g_json, "PARAMS_JSON");
+    if (!params) return 1;
+
+    std::optional<net::SealedResult> result;
+    net::NetClient::PostSealed(g_url, *params, [&](const net::SealedResult& r) { result = r; });
+    if (!RunFramesUntil([&] { return result.has_value(); }, net::NetClient::TimeoutSeconds() + 5)) {
+        std::cerr << "No completion within the time-out\n";
+        return 1;
+    }
+    const net::SealedResult& r = *result;
+    if (!r.answered)
+        ExplainTransportFailure(r.httpStatus, r.curlCode, r.error);
+    else if (!r.ok && r.code == 200)
+        std::cerr << "The answer did not decode: " << r.error << "\n";
+
+    nlohmann::ordered_json out;
+    out["code"] = r.answered ? r.code : -1;
+    out["message"] = r.message;
+    out["description"] = r.description;
+    out["payload"] = r.ok ? PayloadOrText(r.plain) : nlohmann::ordered_json(nullptr);
+    out["isSuccess"] = r.ok;
+    std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    return r.ok ? 0 : 1;
+}
+
+template <class Envelope>
+nlohmann::ordered_json Printed(const Envelope& env) {
+    nlohmann::ordered_json out;
+    out["code"] = env.code;
+    out["message"] = env.message;
+    out["description"] = env.description;
+    out["payload"] = env.dataObject ? nlohmann::ordered_json::parse(env.dataObject->dump())
+                                    : nlohmann::ordered_json(nullptr);
+    out["isSuccess"] = env.isSuccess();
+    return out;
+}
+
+int Plain() {
+    ApplyCommonOptions(g_opts);
+    auto record = ParseObject(g_json, "RECORD_JSON");
+    if (!record) return 1;
+
+    constexpr int kType = 0;
+    net::PlainRequestClientDef def;
+    def.rules = g_pay ? net::NetRules::Pay : net::NetRules::Account;
+    def.urls = {{kType, g_url}};
+    net::PlainRequestClient client(def);
+    net::EncryptionData body = client.RequestDataToJson(&*record);
+
+    auto* host = platform::GameObject::Create("CallHost")->AddComponent<CallHost>();
+    bool done = false;
+    std::optional<std::string> bytes;
+    host->StartCoroutine(client.DoSendRequest(
+        kType, body,
+        [&](const std::optional<std::string>& b) {
+            bytes = b;
+            done = true;
+        },
+        false));
+    if (!RunFramesUntil([&] { return done; }, def.timeoutSeconds + 5)) {
+        std::cerr << "No completion within the time-out\n";
+        return 1;
+    }
+    if (!bytes) {
+        const auto& f = client.lastFailure();
+        ExplainTransportFailure(f.status, f.curlCode, f.error);
+    }
+
+    nlohmann::ordered_json out;
+    bool success = false;
+    if (g_pay) {
+        auto env = client.ByteToResponseData<net::NetResponseData<nlohmann::json>>(bytes);
+        out = Printed(env);
+        success = env.isSuccess();
+    } else {
+        auto env = client.ByteToResponseData<net::LoginNetResponseData<nlohmann::json>>(bytes);
+        out = Printed(env);
+        success = env.isSuccess();
+    }
+    std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    return success ? 0 : 1;
+}
+
+}  // namespace
+
+void AddCallCommand(CLI::App& cli) {
+    auto* call = cli.add_subcommand("call", "Send one backend request and print the answer");
+    AddCommonOptions(*call, g_opts);
+    call->require_subcommand(1);
+    call->fallthrough();
+
+    auto* sealed = call->add_subcommand("sealed", "Sealed form request (encrypted and signed)");
+    sealed->add_option("URL", g_url, "Full https address")->required();
+    sealed->add_option("PARAMS_JSON", g_json, "Parameters as a JSON object")->required();
+    sealed->callback([] { throw CLI::RuntimeError(Sealed()); });
+
+    auto* plain = call->add_subcommand("plain", "Plain JSON request in the request envelope");
+    plain->add_option("URL", g_url, "Full https address")->required();
+    plain->add_option("RECORD_JSON", g_json, "Request record as a JSON object")->required();
+    CLI::Option* account =
+        plain->add_flag("--account", g_account, "Decode by the account client's rules (default)");
+    plain->add_flag("--pay", g_pay, "Decode by the pay client's rules")->excludes(account);
+    plain->callback([] { throw CLI::RuntimeError(Plain()); });
+}
+
+}  // namespace app
