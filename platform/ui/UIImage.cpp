@@ -146,12 +146,13 @@ void UIImage::Paint(Renderer& r, const UIElementState& st) {
         return;
     }
 
+    float turn = transform().localRotation;
     if (!sprite) {
         r.FillRect(dest, c);
-    } else if (!sprite->border.IsZero()) {
+    } else if (!sprite->border.IsZero() && turn == 0) {
         r.DrawSliced(*sprite, dest, c, st.scale);
     } else {
-        r.DrawSprite(*sprite, dest, c);
+        r.DrawSprite(*sprite, dest, c, false, false, turn, {dest.width / 2, dest.height / 2});
     }
 }
 

@@ -8,6 +8,8 @@
 // - Filled: only fillAmount (0..1) of it, horizontally, vertically or radially
 //   (a clockwise sweep from the fill origin by default: cooldown dials).
 // preserveAspect fits the picture inside the rectangle at its own aspect.
+// The object's own localRotation turns a Simple picture about its centre
+// (drawing only: layout and ray casts stay unrotated). A spinner, for example.
 
 #include <memory>
 
