@@ -9,6 +9,7 @@
 #include "core/TimeManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "scenes/SceneViews.h"
 
 namespace scenes {
 namespace {
@@ -38,6 +39,7 @@ void BuildInit() {
 
 void BuildLoading() {
     platform::GameObject::Create("GameLoadManager")->AddComponent<core::GameLoadManager>();
+    BuildLoadingView();
     BuildExtras("Loading");
 }
 
