@@ -8,11 +8,11 @@
 namespace platform {
 
 struct AnimationEvent {
-    float time = 0;        // seconds from the clip's start; `length` fires at its end
-    std::string function;  // the name a receiver registered on the Animator (e.g. "Death")
+    float time = 0;          // seconds from the clip's start; `length` fires at its end
+    std::string function{};  // the name a receiver registered on the Animator (e.g. "Death")
     int intParameter = 0;
     float floatParameter = 0;
-    std::string stringParameter;
+    std::string stringParameter{};
 };
 
 struct Keyframe {
@@ -25,21 +25,21 @@ struct Keyframe {
 // "localScale.x", "localScale.y", "localScale" (both), "localRotation" (degrees). Any other
 // name goes to the animator's property sink (e.g. "alpha" for a UI fade).
 struct AnimationCurve {
-    std::string property;
-    std::vector<Keyframe> keys;  // sorted by time
+    std::string property{};
+    std::vector<Keyframe> keys{};  // sorted by time
     float Evaluate(float time) const;
 };
 
 struct AnimationClip {
-    std::string name;
+    std::string name{};
     float length = 0;  // seconds
     bool loop = false;
-    std::vector<AnimationEvent> events;
+    std::vector<AnimationEvent> events{};
     // Sprite frames: names shown one after another at `frameRate` frames per second
     // (through the animator's sprite target).
-    std::vector<std::string> sprites;
+    std::vector<std::string> sprites{};
     float frameRate = 12;
-    std::vector<AnimationCurve> curves;
+    std::vector<AnimationCurve> curves{};
 };
 
 }  // namespace platform

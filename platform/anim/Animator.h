@@ -5,9 +5,11 @@
 // times `speed` and the state's speed.
 //
 // Per update: transitions are checked (any-state ones first, then the current state's, in
-// order; the first that holds is taken, its triggers consumed), then time advances, events
-// whose time was passed fire in time order, and frames/curves are applied. Play() enters a
-// state at once; its events at time 0 fire in the next update.
+// order; the first that holds is taken, its triggers consumed; a few may chain), then time
+// advances, events whose time was reached fire in time order, and frames/curves are
+// applied. A state entered by a transition starts at time 0, so its events at 0 fire in
+// that same update. Play() enters (or restarts) a state at once; its events at 0 fire in
+// the next update. A non-looping clip holds its last frame at the end.
 //
 // Events go to receivers registered by name, usually in the receiving component's Awake:
 //   animator->AddEventReceiver("Death", this, [this] { Death(); });
@@ -100,11 +102,15 @@ class Animator : public Component {
     void ResetParameters();
     void Enter(const AnimatorState& state, float normalizedTime);
     bool TryTransitions();
-    bool ConditionsHold(const AnimatorTransition& t) const;
-    void FireEvents(float from, float to);
+    bool Holds(const AnimatorTransition& t) const;
+    void Take(const AnimatorTransition& t);
+    // Fires the current clip's events in [from, to] (from excluded unless `withFrom`).
+    void FireEvents(float from, float to, bool withFrom);
     void Dispatch(const AnimationEvent& e);
     void ApplyOutputs();
+    float ClipTime() const;  // time_ within the clip: wrapped when looping, held at the end
     Param& ParamFor(std::string_view name, ParameterType type);
+    float ParamValue(std::string_view name) const;
 
     std::shared_ptr<const AnimatorController> controller_;
     std::map<std::string, Param, std::less<>> params_;
@@ -112,9 +118,10 @@ class Animator : public Component {
     const AnimationClip* clip_ = nullptr;
     float stateSpeed_ = 1;
     float time_ = 0;
-    float eventCursor_ = -1;  // clip time up to which events have fired (-1: none yet)
-    bool exitTimeReached_ = false;
+    bool fireFromStart_ = false;  // just entered: events at the start time are still due
+    uint64_t stateSerial_ = 0;    // changes on every state entry
     int lastFrame_ = -1;
+    std::vector<std::string> warned_;  // event names without a receiver, logged once
     std::map<std::string, std::vector<Receiver>, std::less<>> receivers_;
     std::function<void(const std::string&)> spriteTarget_;
     std::function<void(const std::string&, float)> propertySink_;

@@ -20,12 +20,12 @@
 
 namespace platform {
 
-inline constexpr std::string_view kAnyState = "*";
+inline constexpr char kAnyState[] = "*";
 
 enum class ParameterType { Float, Int, Bool, Trigger };
 
 struct AnimatorParameter {
-    std::string name;
+    std::string name{};
     ParameterType type = ParameterType::Int;
     float defaultValue = 0;  // Float/Int value, Bool when != 0
 };
@@ -41,16 +41,17 @@ enum class ConditionMode {
 
 struct AnimatorCondition {
     ConditionMode mode = ConditionMode::If;
-    std::string parameter;
+    std::string parameter{};
     float threshold = 0;
 };
 
 struct AnimatorTransition {
-    std::string from;  // a state name, or kAnyState (checked first, in list order)
-    std::string to;
-    std::vector<AnimatorCondition> conditions;  // all must hold; triggers used are consumed
-    // Only once the source state has played `exitTime` of its clip (1 = its end; a looping
-    // clip: the end of any lap). With no conditions, this is "then go on to `to`".
+    std::string from{};  // a state name, or kAnyState (checked first, in list order)
+    std::string to{};
+    std::vector<AnimatorCondition> conditions{};  // all must hold; triggers used are consumed
+    // Only once the source state has played `exitTime` of its clip (1 = its end; for a
+    // looping clip, the end of its first lap). With no conditions, this is "then go on to
+    // `to`"; checked at the start of the update after the time was reached.
     bool hasExitTime = false;
     float exitTime = 1;  // fraction of the clip length
     // An any-state transition may restart the state it leads to (usually not wanted).
@@ -58,19 +59,19 @@ struct AnimatorTransition {
 };
 
 struct AnimatorState {
-    std::string name;
-    std::string clip;  // clip name; empty: a state without a clip (length 0)
+    std::string name{};
+    std::string clip{};  // clip name; empty: a state without a clip (length 0)
     float speed = 1;
 };
 
 struct AnimatorController {
-    std::string name;
-    std::vector<AnimationClip> clips;
-    std::vector<AnimatorState> states;
-    std::string defaultState;  // empty: the first state
-    std::vector<AnimatorTransition> transitions;
+    std::string name{};
+    std::vector<AnimationClip> clips{};
+    std::vector<AnimatorState> states{};
+    std::string defaultState{};  // empty: the first state
+    std::vector<AnimatorTransition> transitions{};
     // Declared parameters with their start values. Setting an undeclared one declares it.
-    std::vector<AnimatorParameter> parameters;
+    std::vector<AnimatorParameter> parameters{};
 
     // The first clip named `name`, or nullptr.
     const AnimationClip* GetClip(std::string_view name) const;

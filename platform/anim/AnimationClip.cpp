@@ -1,0 +1,19 @@
+#include "platform/anim/AnimationClip.h"
+
+namespace platform {
+
+float AnimationCurve::Evaluate(float time) const {
+    if (keys.empty()) return 0;
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const Keyframe& a = keys[i - 1];
+        const Keyframe& b = keys[i];
+        if (time > b.time) continue;
+        float span = b.time - a.time;
+        return span > 0 ? a.value + (b.value - a.value) * (time - a.time) / span : b.value;
+    }
+    return keys.back().value;
+}
+
+}  // namespace platform
