@@ -1,4 +1,6 @@
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <iostream>
 #include <thread>
 
@@ -26,7 +28,14 @@ struct PlayOptions {
     bool arena = false;
 } g_play;
 
+// Ctrl-C or a stop request ends the loop like the window's close button, so the
+// stored settings are still saved.
+std::atomic<bool> g_stopSignal{false};
+extern "C" void OnStopSignal(int) { g_stopSignal = true; }
+
 int Play() {
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
     ApplyCommonOptions(g_play.common);
     platform::Random::Seed(g_play.seed >= 0
                                ? static_cast<uint64_t>(g_play.seed)
@@ -46,6 +55,7 @@ int Play() {
     auto next = std::chrono::steady_clock::now();
     for (int frame = 0; g_play.frames <= 0 || frame < g_play.frames; ++frame) {
         platform::Engine::Step(dt);
+        if (g_stopSignal) platform::Application::Quit();
         if (platform::Application::QuitRequested()) break;
         if (realtime) {
             next += std::chrono::microseconds(16667);
