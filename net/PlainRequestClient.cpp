@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "core/GameConfig.h"
+#include "core/NetLoadingDialog.h"
+#include "core/SDialogManager.h"
 #include "core/SManager.h"
 #include "net/NetClient.h"
 #include "net/NetLog.h"
@@ -25,7 +27,16 @@ struct CancelOnExit {
 
 }  // namespace
 
-PlainRequestClient::PlainRequestClient(PlainRequestClientDef def) : def_(std::move(def)) {}
+PlainRequestClient::PlainRequestClient(PlainRequestClientDef def) : def_(std::move(def)) {
+    if (!def_.showLoading)
+        def_.showLoading = [] {
+            core::SDialogManager::instance().OpenDialog<core::NetLoadingDialog>();
+        };
+    if (!def_.hideLoading)
+        def_.hideLoading = [] {
+            core::SDialogManager::instance().CloseDialog<core::NetLoadingDialog>();
+        };
+}
 
 const char* PlainRequestClient::Tag() const {
     return def_.rules == NetRules::Account ? "LoginNetManager" : "WebPayManager";
@@ -101,14 +112,14 @@ bool PlainRequestClient::ReadEnvelope(const std::string& bytes, nlohmann::json& 
 platform::Routine PlainRequestClient::DoSendRequest(int netType, EncryptionData data,
                                                     OnResponse onResponse, bool requestingTips) {
     isRequesting = true;
-    bool dialog = requestingTips && def_.showLoading;
+    const bool dialog = requestingTips;
     if (dialog) def_.showLoading();
 
     auto found = def_.urls.find(netType);
     if (found == def_.urls.end()) {
         // A type without a path would otherwise leave the client busy for good.
         LogError("no path for request type " + std::to_string(netType));
-        if (dialog && def_.hideLoading) def_.hideLoading();
+        if (dialog) def_.hideLoading();
         isRequesting = false;
         lastFailure_ = {0, 0, "no path for request type " + std::to_string(netType)};
         if (onResponse) onResponse(std::nullopt);
@@ -135,7 +146,7 @@ platform::Routine PlainRequestClient::DoSendRequest(int netType, EncryptionData 
     platform::HttpRequest* request = guard.request.get();
     co_await platform::WaitUntil([request] { return request->done(); });
 
-    if (dialog && def_.hideLoading) def_.hideLoading();
+    if (dialog) def_.hideLoading();
     isRequesting = false;
     const platform::HttpResponse& resp = request->response();
     std::optional<std::string> bytes;

@@ -52,7 +52,8 @@ struct PlainRequestClientDef {
     std::function<std::string()> userId;
     // The framework's log switch (IsLog). Null reads as on.
     std::function<bool()> logSwitch;
-    // The network loading dialog, opened when a request asks for it.
+    // Open and close the network loading page when a request asks for it. Null: the
+    // framework's NetLoadingDialog through SDialogManager.
     std::function<void()> showLoading;
     std::function<void()> hideLoading;
     // Limit of one exchange, seconds.

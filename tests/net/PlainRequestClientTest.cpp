@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/NetLoadingDialog.h"
+#include "core/SDialogManager.h"
 #include "net/LoginNetResponseData.h"
 #include "net/NetResponseData.h"
 #include "platform/engine/Component.h"
@@ -149,6 +151,23 @@ TEST_F(PlainRequestTest, SendsJsonBodyWithoutSigningHeadersAndClearsBusyFlag) {
              {"s-encode-v1", "s-encode-rsa", "s-encode-sign", "s-encode-timestamp", "REQ_POST_ID"})
             EXPECT_EQ(r.headers.count(h), 0u) << h;
     }
+}
+
+TEST_F(PlainRequestTest, LoadingPageIsTheFrameworkDialogByDefault) {
+    server.Post("/p", server.Slow(300ms, HttpsTestServer::Reply(200, R"({"code":200})")));
+    PlainRequestClient client(Def(NetRules::Account, server.Url("/p")));
+    auto* host = platform::GameObject::Create("NetHost")->AddComponent<Host>();
+    auto& dialogs = core::SDialogManager::instance();
+    bool done = false, openWhileBusy = false;
+    host->StartCoroutine(client.DoSendRequest(
+        kType, {"{}", "", "", ""}, [&](const std::optional<std::string>&) { done = true; }, true));
+    auto page = dialogs.GetDialog<core::NetLoadingDialog>();
+    openWhileBusy = page && page->isOpen();
+
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    EXPECT_TRUE(openWhileBusy);
+    page = dialogs.GetDialog<core::NetLoadingDialog>();
+    EXPECT_FALSE(page && page->isOpen());
 }
 
 // How a payload is asked for.
