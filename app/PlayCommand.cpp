@@ -52,12 +52,15 @@ int Play() {
     const float dt = 1.0f / 60.0f;
     bool realtime = !IsHeadless();
     platform::Engine::UseRealtimeClock(realtime);
+    // A window, or a run without a frame limit, keeps 60 frames a second; a
+    // headless run of N frames goes as fast as it can (tests, screenshots).
+    bool pace = realtime || g_play.frames <= 0;
     auto next = std::chrono::steady_clock::now();
     for (int frame = 0; g_play.frames <= 0 || frame < g_play.frames; ++frame) {
         platform::Engine::Step(dt);
         if (g_stopSignal) platform::Application::Quit();
         if (platform::Application::QuitRequested()) break;
-        if (realtime) {
+        if (pace) {
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
         }
