@@ -6,7 +6,10 @@
 #include "sdk/MainThreadQueue.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/RenderSystem.h"
+#include "dungeon/GameManager.h"
+#include "scenes/BattleScene.h"
 #include "scenes/CoreScenes.h"
+#include "scenes/DialogTemplates.h"
 
 namespace app {
 
@@ -28,6 +31,13 @@ bool StartGame(const GameSetup& setup) {
                                        [] { sdk::MainThreadQueue::Update(); });
     }
     scenes::RegisterCoreScenes();
+    scenes::RegisterDialogTemplates();
+    scenes::RegisterBattleScene();
+    // A level on the command line opens that battle directly (until the hub starts runs).
+    if (setup.level > 0) {
+        dungeon::GameManager::lvlGeneral = setup.level;
+        dungeon::GameManager::arena = setup.arena;
+    }
     if (!platform::SceneManager::HasScene(setup.scene)) {
         platform::log::Error("No scene named " + setup.scene);
         return false;

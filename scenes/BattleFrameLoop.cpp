@@ -1,0 +1,30 @@
+#include "scenes/BattleFrameLoop.h"
+
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace scenes {
+
+void BattleFrameLoop::Start() {
+    for (const std::string& f : frames)
+        loaded_.push_back(platform::Resources::Load<platform::Sprite>(f));
+    renderer_ = GetComponent<platform::SpriteRenderer>();
+    const platform::Vec3 p = transform().position();
+    const int phase = std::abs(static_cast<int>(std::lround(p.x * 3 + p.y * 7)));
+    if (fps > 0) time_ = static_cast<float>(phase % 16) / fps;
+    Update();
+}
+
+void BattleFrameLoop::Update() {
+    if (!renderer_ || loaded_.empty()) return;
+    time_ += platform::Time::deltaTime();
+    const size_t i = static_cast<size_t>(std::max(0.0f, time_ * fps)) % loaded_.size();
+    renderer_->sprite = loaded_[i];
+}
+
+}  // namespace scenes

@@ -1,0 +1,36 @@
+#pragma once
+// Loops a few sprite frames on the object's renderer: coins that spin, a portal
+// that swirls, crystals that glint. Starts at a frame picked by the object's cell,
+// so neighbours do not blink in step. Main thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+namespace platform {
+class Sprite;
+class SpriteRenderer;
+}  // namespace platform
+
+namespace scenes {
+
+class BattleFrameLoop : public platform::Component {
+  public:
+    std::vector<std::string> frames;  // sprite names
+    float fps = 8;                    // frames per second
+
+    BattleFrameLoop() = default;
+    BattleFrameLoop(const BattleFrameLoop& o) : Component(o), frames(o.frames), fps(o.fps) {}
+
+    void Start() override;
+    void Update() override;
+
+  private:
+    std::vector<std::shared_ptr<platform::Sprite>> loaded_;
+    platform::SpriteRenderer* renderer_ = nullptr;
+    float time_ = 0;
+};
+
+}  // namespace scenes

@@ -1,0 +1,22 @@
+#include "scenes/BattleGoblinSpawn.h"
+
+#include "dungeon/GoblinSpawn.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "scenes/BattleStarter.h"
+
+namespace scenes {
+
+void BattleGoblinSpawn::Awake() {
+    BattleStarter* s = BattleStarter::instance;
+    if (!s) {
+        platform::log::Warn("BattleGoblinSpawn: no battle starter; no goblin here");
+        return;
+    }
+    dungeon::GoblinSpawn spawn;
+    spawn._goblinChoose = &s->goblinChoose;
+    const platform::Vec3 p = transform().position();
+    spawn.Awake(s->instancer, p.x, p.y, p.z);
+}
+
+}  // namespace scenes

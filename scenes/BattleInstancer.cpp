@@ -1,0 +1,73 @@
+#include "scenes/BattleInstancer.h"
+
+#include <cmath>
+
+#include "dungeon/Level.h"
+#include "dungeon/WallScript.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "scenes/BattleTileLook.h"
+
+namespace scenes {
+
+using dungeon::MapTile;
+using dungeon::Placement;
+
+namespace {
+
+long long Key(int x, int y) {
+    return (static_cast<long long>(x) << 32) ^ static_cast<unsigned int>(y);
+}
+
+}  // namespace
+
+bool BattleInstancer::UnderWallFace(int x, int y) {
+    if (!level) return false;
+    if (shadeFor_ != &level->map || shadeSize_ != level->map.size()) {
+        shadeCells_.clear();
+        for (const MapTile& t : level->map)
+            if (t.type == MapTile::kWallNorth || t.type == MapTile::kCorridorWallNorth ||
+                t.type == MapTile::kCornerNorthWest || t.type == MapTile::kCornerNorthEast)
+                shadeCells_.insert(Key(t.x, t.y - 1));
+        shadeFor_ = &level->map;
+        shadeSize_ = level->map.size();
+    }
+    return shadeCells_.count(Key(x, y)) > 0;
+}
+
+void BattleInstancer::Instantiate(const Placement& p) {
+    if (p.aboutVertical) {
+        platform::log::Warn("BattleInstancer: 3D placements are not shown");
+        return;
+    }
+    platform::GameObject* g = nullptr;
+    {
+        // The instance wakes when this scope ends, placed and dressed.
+        platform::Engine::ConstructionScope scope;
+        g = platform::Resources::Instantiate(p.templateName, root ? &root->transform() : nullptr);
+        if (!g) return;
+        platform::Transform& t = g->transform();
+        t.localPosition = {p.x, p.y, t.localPosition.z + p.z};
+        t.localRotation = std::fmod(p.rotation, 360.0f);
+        if (p.isBoss) t.localScale = {kBossScale, kBossScale};
+        if (auto* tile = g->GetComponent<dungeon::WallScript>()) tile->num = p.floorNumber;
+        if (auto* look = g->GetComponent<BattleTileLook>())
+            look->Dress(p, p.role == Placement::Role::Tile && UnderWallFace(p.cellX, p.cellY));
+        made_.emplace_back(g);
+    }
+}
+
+void BattleInstancer::ClearAll(bool immediate) {
+    for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+        platform::GameObject* g = it->get();
+        if (!g) continue;
+        if (immediate)
+            platform::DestroyImmediate(g);
+        else
+            platform::Destroy(g);
+    }
+    made_.clear();
+}
+
+}  // namespace scenes

@@ -1,0 +1,47 @@
+#pragma once
+// Turns a generated level's placements into engine objects: an instance of the
+// registered template at the placement's cell, turned by its rotation, at the
+// template's own depth, as a child of the dungeon object.
+//
+// Calling rules: set `root` before the level is generated. Each instance wakes as
+// soon as it is placed (so a group spawner draws its goblin at the moment the
+// level places it). The instancer never draws random numbers: what an instance
+// looks like comes from its cell, so a seeded level is the same with or without
+// objects. 2D levels only. Main thread only.
+
+#include <unordered_set>
+#include <vector>
+
+#include "dungeon/LevelInstancer.h"
+#include "platform/engine/GameObject.h"
+
+namespace dungeon {
+struct Level;
+}
+
+namespace scenes {
+
+class BattleInstancer : public dungeon::LevelInstancer {
+  public:
+    platform::Ref<platform::GameObject> root;  // parent of every instance
+    // The level being instanced (its map shades floors under walls); may be null.
+    const dungeon::Level* level = nullptr;
+
+    void Instantiate(const dungeon::Placement& p) override;
+    void ClearAll(bool immediate) override;
+
+    // Instances made since the last ClearAll, in order (destroyed ones read null).
+    const std::vector<platform::Ref<platform::GameObject>>& instances() const { return made_; }
+
+    static constexpr float kBossScale = 1.35f;
+
+  private:
+    std::vector<platform::Ref<platform::GameObject>> made_;
+    std::unordered_set<long long> shadeCells_;  // floors lying under a wall's face
+    const void* shadeFor_ = nullptr;            // the map shadeCells_ was built from
+    size_t shadeSize_ = 0;
+
+    bool UnderWallFace(int x, int y);
+};
+
+}  // namespace scenes

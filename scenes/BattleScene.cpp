@@ -1,0 +1,119 @@
+#include "scenes/BattleScene.h"
+
+#include "combat/CharacterControls.h"
+#include "combat/JoystickActive.h"
+#include "combat/JstPos.h"
+#include "dungeon/CameraFollow2D.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FixedJoystick.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIImage.h"
+#include "scenes/BattleStarter.h"
+#include "scenes/DungeonTemplates.h"
+
+namespace scenes {
+
+using namespace platform;
+
+namespace {
+
+GameObject* UIBox(Transform* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size,
+                  const char* sprite) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->AddComponent<RectTransform>()->Place(anchor, pos, size);
+    auto* img = g->AddComponent<UIImage>();
+    if (sprite) img->sprite = Resources::Load<Sprite>(sprite);
+    return g;
+}
+
+// Joystick at the bottom left, with the diagonal zone highlights around its knob.
+void BuildJoystick(GameObject* canvas) {
+    GameObject* base =
+        UIBox(&canvas->transform(), "Joystick", {0, 0}, {70, 70}, {240, 240}, "UI/JoystickBase");
+    GameObject* knob =
+        UIBox(&base->transform(), "Knob", {0.5f, 0.5f}, {0, 0}, {110, 110}, "UI/JoystickKnob");
+    knob->GetComponent<UIImage>()->raycastTarget = false;
+    auto* js = base->AddComponent<FixedJoystick>();
+    js->handle = knob->GetComponent<RectTransform>();
+
+    auto* zones = canvas->AddComponent<combat::JstPos>();
+    zones->joystick = js;
+    // down-left, down-right, up-left, up-right
+    const Vec2 at[4] = {{-78, -78}, {78, -78}, {-78, 78}, {78, 78}};
+    const char* names[4] = {"DownLeft", "DownRight", "UpLeft", "UpRight"};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* h = UIBox(&base->transform(), names[i], {0.5f, 0.5f}, at[i], {60, 60},
+                              "Objects/JoystickZone");
+        h->GetComponent<UIImage>()->raycastTarget = false;
+        h->SetActive(false);
+        zones->backDirection[i] = h;
+    }
+    canvas->AddComponent<combat::JoystickActive>()->Joystick = base;
+}
+
+void BuildMapButton(GameObject* canvas) {
+    GameObject* b =
+        UIBox(&canvas->transform(), "MapButton", {1, 1}, {-40, -36}, {150, 64}, "UI/Button");
+    b->GetComponent<RectTransform>()->pivot = {1, 1};
+    b->AddComponent<Button>()->onClick.AddListener([] {
+        if (auto* cam = dungeon::CameraFollow2D::_internal) cam->SetSize();
+    });
+    GameObject* label = GameObject::Create("Text", &b->transform());
+    label->AddComponent<RectTransform>()->Stretch();
+    auto* t = label->AddComponent<Text>();
+    t->text = "Map";
+    t->fontSize = 28;
+    t->bold = true;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->color = Color::Rgb(246, 226, 170);
+    t->raycastTarget = false;
+}
+
+}  // namespace
+
+void BuildBattleScene() {
+    RegisterDungeonTemplates();
+
+    // The controller first, so the hero has moved when the camera follows it.
+    GameObject::Create("CharacterControls")->AddComponent<combat::CharacterControls>();
+
+    GameObject* hero = Resources::Instantiate(kHeroTemplate);
+
+    GameObject* camObj = GameObject::Create("Main Camera");
+    camObj->tag = "MainCamera";
+    camObj->transform().localPosition = {0, 0, -10};
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = kBattleCameraSize;
+    cam->backgroundColor = Color::Rgb(12, 10, 16);
+    auto* follow = camObj->AddComponent<dungeon::CameraFollow2D>();
+    follow->offset = {1.5f, 0.5f};
+
+    GameObject* point = GameObject::Create("PortalPoint");
+    point->transform().localPosition.z = 0.9f;
+    point->AddComponent<SpriteRenderer>()->sprite = Resources::Load<Sprite>("Objects/PortalSeal");
+
+    GameObject* dungeonObj = GameObject::Create("Dungeon");
+    auto* starter = dungeonObj->AddComponent<BattleStarter>();
+    starter->hero = hero;
+    starter->portalPoint = point;
+
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    BuildJoystick(canvas);
+    BuildMapButton(canvas);
+}
+
+void RegisterBattleScene() {
+    RegisterDungeonTemplates();
+    SceneManager::RegisterScene(kBattleScene, BuildBattleScene);
+}
+
+}  // namespace scenes

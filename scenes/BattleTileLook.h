@@ -1,0 +1,37 @@
+#pragma once
+// How a dungeon tile looks where it lands: which floor variant a cell shows, and
+// which face of a wall turns towards the floor beside it.
+//
+// Sprites: floors <spriteBase><0..variants-1> and <spriteBase>Shadow (a floor under
+// a wall's face); walls <spriteBase>Front (floor to the south: the face shows) and
+// <spriteBase>Top (the wall's top, its lip turned to the floor). Corners keep the
+// template's sprite and turn with the tile. Main thread only.
+
+#include <string>
+
+#include "dungeon/Placement.h"
+#include "platform/engine/Component.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace scenes {
+
+class BattleTileLook : public platform::Component {
+  public:
+    enum class Part { Floor, Wall, Corner };
+
+    Part part = Part::Floor;
+    std::string spriteBase;  // e.g. "Dungeon/Plain/Floor"
+    int variants = 1;
+    platform::Ref<platform::SpriteRenderer> view;  // on a child, so a wall's face can turn apart
+
+    // Picks the sprite for the placement's cell and kind. underWallFace: a floor
+    // directly south of a wall whose face shows.
+    void Dress(const dungeon::Placement& p, bool underWallFace);
+
+    // The floor variant of a cell: mostly plain, now and then worn or cracked.
+    static int FloorVariant(int x, int y, int variants);
+    // World rotation of a wall's sprite for its kind, and whether its face shows.
+    static float WallTurn(int kind, bool* front);
+};
+
+}  // namespace scenes

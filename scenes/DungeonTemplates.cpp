@@ -1,0 +1,205 @@
+#include "scenes/DungeonTemplates.h"
+
+#include <string>
+#include <vector>
+
+#include "combat/CharacterRig.h"
+#include "dungeon/WallScript.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "scenes/BattleFrameLoop.h"
+#include "scenes/BattleGoblinSpawn.h"
+#include "scenes/BattleTileLook.h"
+
+namespace scenes {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kCharacterOrder = 10;  // characters draw over walls of the same depth
+
+SpriteRenderer* Draw(GameObject* g, const std::string& sprite, int order = 0) {
+    auto* r = g->AddComponent<SpriteRenderer>();
+    if (!sprite.empty()) r->sprite = Resources::Load<Sprite>(sprite);
+    r->sortingOrder = order;
+    return r;
+}
+
+GameObject* Root(const char* name, const char* tag, float depth) {
+    GameObject* g = GameObject::Create(name);
+    g->tag = tag;
+    g->transform().localPosition.z = depth;
+    return g;
+}
+
+void Floor(const std::string& path, const std::string& look) {
+    Resources::RegisterTemplate(path, [look] {
+        GameObject* g = Root("Floor", "Floor", dungeon::WallScript::kFloorDepth);
+        g->AddComponent<dungeon::WallScript>();
+        auto* l = g->AddComponent<BattleTileLook>();
+        l->part = BattleTileLook::Part::Floor;
+        l->spriteBase = look;
+        l->variants = 3;
+        l->view = Draw(g, look + "0");
+        return g;
+    });
+}
+
+void Wall(const std::string& path, const std::string& look) {
+    Resources::RegisterTemplate(path, [look] {
+        GameObject* g = Root("Wall", "Wall", 0);
+        g->AddComponent<BoxCollider2D>(BoxCollider2DDef{.size = {1, 1}});
+        g->AddComponent<dungeon::WallScript>();
+        auto* l = g->AddComponent<BattleTileLook>();
+        l->part = BattleTileLook::Part::Wall;
+        l->spriteBase = look;
+        l->view = Draw(GameObject::Create("View", &g->transform()), look + "Top");
+        return g;
+    });
+}
+
+void Corner(const std::string& path, const std::string& look) {
+    Resources::RegisterTemplate(path, [look] {
+        GameObject* g = Root("Corner", "Corner", dungeon::WallScript::kCornerDepth);
+        g->AddComponent<BoxCollider2D>(BoxCollider2DDef{.size = {1, 1}});
+        g->AddComponent<dungeon::WallScript>();
+        Draw(g, look);
+        return g;
+    });
+}
+
+// A thing on the floor the hero walks into (its behaviour comes with its own script).
+void Pickup(const std::string& path, const char* name, float depth, std::vector<std::string> frames,
+            float fps, Vec2 size) {
+    Resources::RegisterTemplate(path, [=] {
+        GameObject* g = Root(name, name, depth);
+        Draw(g, frames.front());
+        if (frames.size() > 1) {
+            auto* loop = g->AddComponent<BattleFrameLoop>();
+            loop->frames = frames;
+            loop->fps = fps;
+        }
+        g->AddComponent<BoxCollider2D>(BoxCollider2DDef{.size = size, .isTrigger = true});
+        return g;
+    });
+}
+
+// A body shadow under a character, behind walls and over the floor.
+void Shadow(GameObject* g, float width) {
+    GameObject* s = GameObject::Create("Shadow", &g->transform());
+    s->transform().localPosition = {0, -0.3f, 0.5f};
+    s->transform().localScale = {width, 1};
+    Draw(s, "Objects/Shadow");
+}
+
+void Goblin(const std::string& path, const std::string& look) {
+    Resources::RegisterTemplate(path, [look] {
+        GameObject* g = Root("Goblin", "Enemy", 0);
+        // Standing still for now: pushed by nothing, blocking the hero.
+        g->AddComponent<Rigidbody2D>(Rigidbody2DDef{.bodyType = RigidbodyType2D::Kinematic});
+        g->AddComponent<CircleCollider2D>(CircleCollider2DDef{.radius = 0.35f});
+        auto* rig = g->AddComponent<combat::CharacterRig>();
+        rig->spriteFolder = look;
+        rig->fourFacings = false;
+        rig->idleFrames = 2;
+        rig->idleFps = 2.5f;
+        rig->body = Draw(g, look + "/DownIdle0", kCharacterOrder);
+        Shadow(g, 1);
+        return g;
+    });
+}
+
+}  // namespace
+
+void RegisterDungeonTemplates() {
+    const std::string D = "Prefab/Dungeon/";
+    const std::string S = "Dungeon/";
+    Floor(D + "Floor", S + "Plain/Floor");
+    Floor(D + "FloorBlue", S + "Blue/Floor");
+    Floor(D + "FloorStone", S + "Stone/Floor");
+    Floor(D + "FloorGreen", S + "Green/Floor");
+
+    Wall(D + "Wall", S + "Plain/Wall");
+    Wall(D + "WallBlue", S + "Blue/Wall");
+    Wall(D + "WallStone", S + "Stone/Wall");
+    Wall(D + "WallWood", S + "Wood/Wall");
+    Wall(D + "WallGreen", S + "Green/Wall");
+    Wall(D + "WallDirt", S + "Dirt/Wall");
+    Wall(D + "CorridorWall", S + "Plain/CorridorWall");
+    Wall(D + "CorridorWallBlue", S + "Blue/CorridorWall");
+    Wall(D + "CorridorWallStone", S + "Stone/CorridorWall");
+    Wall(D + "CorridorWallGreen", S + "Green/CorridorWall");
+
+    Corner(D + "Corner", S + "Plain/Corner");
+    Corner(D + "CornerBlue", S + "Blue/Corner");
+    Corner(D + "CornerStone", S + "Stone/Corner");
+    Corner(D + "CornerWood", S + "Wood/Corner");
+    Corner(D + "CornerGreen", S + "Green/Corner");
+
+    Resources::RegisterTemplate(D + "Door", [] {
+        GameObject* g = Root("Door", "Door", dungeon::WallScript::kDoorDepth);
+        // No blocking shape: a small trigger that meets only a wall on its own cell.
+        g->AddComponent<Rigidbody2D>(Rigidbody2DDef{.bodyType = RigidbodyType2D::Kinematic});
+        g->AddComponent<BoxCollider2D>(BoxCollider2DDef{.size = {0.4f, 0.4f}, .isTrigger = true});
+        g->AddComponent<dungeon::WallScript>();
+        Draw(g, "Objects/Door");
+        return g;
+    });
+    Resources::RegisterTemplate(D + "Start", [] {
+        GameObject* g = Root("Start", "Untagged", 0.9f);
+        Draw(g, "Objects/Start");
+        return g;
+    });
+    Resources::RegisterTemplate(D + "Portal", [] {
+        GameObject* g = Root("Portal", "Portal", -3);
+        Draw(g, "Objects/Portal0");
+        auto* loop = g->AddComponent<BattleFrameLoop>();
+        loop->frames = {"Objects/Portal0", "Objects/Portal1", "Objects/Portal2", "Objects/Portal3"};
+        loop->fps = 8;
+        g->AddComponent<CircleCollider2D>(CircleCollider2DDef{.radius = 0.8f, .isTrigger = true});
+        return g;
+    });
+
+    Pickup(D + "Chest", "Chest", -2.9f, {"Objects/Chest"}, 0, {0.8f, 0.7f});
+    Pickup(D + "Barrel", "Barrel", -2.5f, {"Objects/Barrel"}, 0, {0.7f, 0.8f});
+    Pickup(D + "Crystal", "Crystal", -2.15f,
+           {"Objects/Crystal0", "Objects/Crystal0", "Objects/Crystal0", "Objects/Crystal1"}, 3,
+           {0.6f, 0.8f});
+    Pickup(D + "Coin", "Coin", -4,
+           {"Objects/Coin0", "Objects/Coin1", "Objects/Coin2", "Objects/Coin1"}, 8, {0.5f, 0.5f});
+    Resources::RegisterTemplate(D + "Snow", [] {
+        GameObject* g = Root("Snow", "Untagged", 0.9f);
+        Draw(g, "Objects/Snow");
+        return g;
+    });
+    Resources::RegisterTemplate(D + "GoblinGroup", [] {
+        GameObject* g = Root("GoblinGroup", "Untagged", 0);
+        g->AddComponent<BattleGoblinSpawn>();
+        return g;
+    });
+
+    Goblin("Prefab/Goblin/Goblin1", "Goblin/Goblin1");
+    Goblin("Prefab/Goblin/Goblin2", "Goblin/Goblin2");
+    Goblin("Prefab/Goblin/Goblin3", "Goblin/Goblin3");
+
+    Resources::RegisterTemplate(kHeroTemplate, [] {
+        GameObject* g = Root("Hero", "Player", 0);
+        g->AddComponent<Rigidbody2D>(Rigidbody2DDef{
+            .bodyType = RigidbodyType2D::Dynamic, .fixedRotation = true, .linearDamping = 20});
+        g->AddComponent<CircleCollider2D>(CircleCollider2DDef{.radius = 0.35f});
+        auto* rig = g->AddComponent<combat::CharacterRig>();
+        rig->spriteFolder = "Hero";
+        rig->idleFrames = 2;
+        rig->runFrames = 4;
+        rig->body = Draw(g, "Hero/DownIdle0", kCharacterOrder + 1);
+        Shadow(g, 1);
+        return g;
+    });
+}
+
+}  // namespace scenes
