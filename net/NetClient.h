@@ -18,6 +18,7 @@
 //   net.sign_key (config/corvath.toml).
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -106,10 +107,10 @@ void NetClient::PostWithUrl(const std::string& url, const nlohmann::ordered_json
         try {
             result = nlohmann::json::parse(r.plain).get<T>();
             parsed = true;
-        } catch (const nlohmann::json::exception& e) {
+        } catch (const std::exception&) {
+            // The message may quote the payload, so only the type is logged.
             platform::log::Error("NetClient--- 收到接口:" + url + " \n 数据无法解析为" +
-                                 TypeName(typeid(T)) + " (json error " + std::to_string(e.id) +
-                                 ")");
+                                 TypeName(typeid(T)));
         }
         if (parsed)
             callback(true, result);

@@ -23,6 +23,7 @@
 // - Logged bodies never carry the values of password members.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -156,7 +157,8 @@ template <class T>
 std::optional<T> PlainRequestClient::ParseAs(const nlohmann::json& j) {
     try {
         return j.get<T>();
-    } catch (const nlohmann::json::exception&) {
+    } catch (const std::exception&) {
+        // A record's own reader may throw more than nlohmann's errors.
         return std::nullopt;
     }
 }
