@@ -358,6 +358,13 @@ TEST_F(DialogTest, InitUIPlacesTemplatesInTheirLayers) {
     EXPECT_EQ(UIManager::instance(), ui);
 }
 
+TEST_F(DialogTest, ATipWithoutItsTemplateIsLoggedAndNothingShows) {
+    testsupport::LogCapture log;
+    ui->ShowTips("x");
+    EXPECT_TRUE(log.ContainsError("tips prefab doesn't exist"));
+    EXPECT_EQ(ui->LayerTransform(core::UILayer::Tips)->childCount(), 0);
+}
+
 TEST_F(DialogTest, CopySceneObjectKeepsTheSourcesLocalPlacement) {
     GameObject* src = GameObject::Create("icon");
     src->transform().localPosition = {3, 4, 0};
