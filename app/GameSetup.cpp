@@ -10,7 +10,6 @@
 #include "scenes/BattleScene.h"
 #include "scenes/CoreScenes.h"
 #include "scenes/DialogTemplates.h"
-#include "scenes/DialogTemplates.h"
 
 namespace app {
 
@@ -32,7 +31,6 @@ bool StartGame(const GameSetup& setup) {
                                        [] { sdk::MainThreadQueue::Update(); });
     }
     scenes::RegisterCoreScenes();
-    scenes::RegisterDialogTemplates();
     scenes::RegisterDialogTemplates();
     scenes::RegisterBattleScene();
     // A level on the command line opens that battle directly (until the hub starts runs).
