@@ -6,6 +6,8 @@
 // AudioClip resources: "Sounds/<name>" is synthesised from assets/sounds/<name>.toml.
 // Main thread only.
 
+#include <memory>
+
 #include "platform/audio/AudioBackend.h"
 
 namespace platform {
@@ -23,6 +25,8 @@ class Audio {
     // The back end in use; the silent one before Init.
     static AudioBackend& Backend();
     static bool audible() { return Backend().audible(); }
+    // Puts a back end in place (tests record what reaches it). Shutdown returns to silence.
+    static void UseBackend(std::unique_ptr<AudioBackend> backend);
     // Multiplies every source's volume. 0..1, default 1.
     static float masterVolume();
     static void SetMasterVolume(float volume);

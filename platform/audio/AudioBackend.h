@@ -13,9 +13,10 @@ class AudioBackend {
   public:
     using Voice = int;  // 0: none
     virtual ~AudioBackend() = default;
-    // Starts the clip from `startSeconds`; volume 0..1 (already multiplied out).
-    virtual Voice Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop,
-                       float startSeconds) = 0;
+    // Starts the clip from its beginning; volume 0..1 (already multiplied out). 0 when it
+    // cannot play (every channel busy).
+    virtual Voice Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) = 0;
+    // Safe for a voice that has ended (its channel may play something else by now).
     virtual void Stop(Voice voice) = 0;
     virtual void SetVolume(Voice voice, float volume) = 0;
     virtual void Pause(Voice voice, bool paused) = 0;

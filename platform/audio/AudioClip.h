@@ -11,11 +11,11 @@
 namespace platform {
 
 struct AudioClip {
-    std::string name;
-    float length = 0;         // seconds
-    int sampleRate = 44100;   // frames per second
-    int channels = 1;         // interleaved when 2
-    std::vector<int16_t> samples;
+    std::string name{};
+    float length = 0;        // seconds
+    int sampleRate = 44100;  // frames per second
+    int channels = 1;        // interleaved when 2
+    std::vector<int16_t> samples{};
 
     // A clip whose length follows from its samples.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> samples,

@@ -1,6 +1,7 @@
 #pragma once
 // Plays clips on its object. Time runs on unscaled frame time (pausing the game by time
-// scale does not stop sound); the source is stopped when disabled.
+// scale does not stop sound); the source is stopped when disabled and plays nothing while
+// inactive. playOnAwake plays the clip each time the source becomes enabled.
 //
 // volume and mute may be changed at any time; the change is heard from the next frame.
 // isPlaying() is true while the clip or any one-shot is sounding. Calls: main thread.
@@ -41,7 +42,7 @@ class AudioSource : public Component {
     // Seconds into the clip (wraps when looping); 0 when stopped.
     float time() const { return playing_ ? time_ : 0; }
 
-    void Awake() override;
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
 

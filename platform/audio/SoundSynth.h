@@ -46,10 +46,10 @@ struct SynthVoice {
 };
 
 struct SoundDesc {
-    std::string name;
+    std::string name{};
     float volume = 1;
     float length = 0;  // seconds; 0: up to the last voice's end
-    std::vector<SynthVoice> voices;
+    std::vector<SynthVoice> voices{};
     // Seconds the rendered clip lasts.
     float Duration() const;
 };
