@@ -67,7 +67,7 @@ void Time::SetFixedStep(bool inside) {
     S().inFixed = inside;
 }
 void Time::EndFrame() {
-    S().frame++;
+    // The count moves on in BeginFrame only; between frames it names the last one.
 }
 void Time::Reset() {
     S() = State{};
