@@ -46,7 +46,11 @@ struct Rigidbody2DDef {
 class Rigidbody2D : public Component {
   public:
     explicit Rigidbody2D(Rigidbody2DDef def = {}) : def_(def) {}
-    Rigidbody2D(const Rigidbody2D& o) : Component(o), def_(o.def_), velocity_(o.velocity_) {}
+    Rigidbody2D(const Rigidbody2D& o)
+        : Component(o),
+          def_(o.def_),
+          velocity_(o.velocity_),
+          angularVelocity_(o.angularVelocity_) {}
     ~Rigidbody2D() override;
 
     RigidbodyType2D bodyType() const { return def_.bodyType; }
