@@ -30,8 +30,10 @@ struct Globals {
     bool hooked = false;
 };
 
+// Never destroyed: at exit the engine may free components after this file's statics
+// would be gone, and their destructors still ask for the world.
 Globals& G() {
-    static Globals g;
+    static Globals& g = *new Globals;
     return g;
 }
 
