@@ -1,15 +1,16 @@
 #include "app/GameSetup.h"
 
+#include "dungeon/GameManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/http/HttpClient.h"
-#include "sdk/MainThreadQueue.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/http/HttpClient.h"
 #include "platform/render/RenderSystem.h"
-#include "dungeon/GameManager.h"
 #include "scenes/BattleScene.h"
 #include "scenes/CoreScenes.h"
 #include "scenes/DialogTemplates.h"
+#include "sdk/MainThreadQueue.h"
 
 namespace app {
 
@@ -20,6 +21,10 @@ bool StartGame(const GameSetup& setup) {
         platform::log::Error("No renderer could be made");
         return false;
     }
+    // Sound follows the picture: no device when there is no window.
+    platform::AudioDef audio;
+    audio.headless = platform::RenderSystem::headless();
+    platform::Audio::Init(audio);
     // Services polled once per frame, before the game's Update.
     static bool hooked = false;
     if (!hooked) {
@@ -46,10 +51,17 @@ bool StartGame(const GameSetup& setup) {
     return true;
 }
 
-void StopGame() { platform::RenderSystem::Shutdown(); }
+void StopGame() {
+    platform::Audio::Shutdown();
+    platform::RenderSystem::Shutdown();
+}
 
-bool IsHeadless() { return platform::RenderSystem::headless(); }
+bool IsHeadless() {
+    return platform::RenderSystem::headless();
+}
 
-bool SaveScreenshot(const std::string& path) { return platform::RenderSystem::SaveScreenshot(path); }
+bool SaveScreenshot(const std::string& path) {
+    return platform::RenderSystem::SaveScreenshot(path);
+}
 
 }  // namespace app
