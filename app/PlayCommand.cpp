@@ -31,7 +31,9 @@ struct PlayOptions {
 // Ctrl-C or a stop request ends the loop like the window's close button, so the
 // stored settings are still saved.
 std::atomic<bool> g_stopSignal{false};
-extern "C" void OnStopSignal(int) { g_stopSignal = true; }
+extern "C" void OnStopSignal(int) {
+    g_stopSignal = true;
+}
 
 int Play() {
     std::signal(SIGINT, OnStopSignal);

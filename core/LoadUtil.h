@@ -14,7 +14,7 @@
 namespace core {
 
 class LoadUtil {
-public:
+  public:
     template <class T>
     static std::shared_ptr<T> Load(std::string_view fileName) {
         return platform::Resources::Load<T>(fileName);
@@ -25,7 +25,7 @@ public:
 };
 
 class SJsonMeta {
-public:
+  public:
     // The text asset at `value` read as T; nothing (with a log line) when the asset
     // is missing or its JSON does not fit T.
     template <class T>

@@ -23,7 +23,9 @@ void ISDataOption::SetDirty(bool saveOnUpdate) {
     if (saveOnUpdate) savePassTime = saveInterval;
 }
 
-void ISDataOption::SaveNow() { SDataManager::instance().SaveDataNow(*this); }
+void ISDataOption::SaveNow() {
+    SDataManager::instance().SaveDataNow(*this);
+}
 
 SDataManager& SDataManager::instance() {
     static SDataManager m;
@@ -45,7 +47,9 @@ void SDataManager::Update(float dt) {
         opt->isDirty = false;
         auto start = std::chrono::steady_clock::now();
         SaveData(*opt);
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         platform::log::Debug("save->" + opt->name + ", " + std::to_string(ms) + "ms");
         break;  // one option per frame
     }
@@ -57,7 +61,8 @@ void SDataManager::Update(float dt) {
 
 void SDataManager::SaveData(ISDataOption& option) {
     std::string text = option.GetStoreObject().dump();
-    PlayerPrefsMgr::SetString(option.name, platform::Crypto::Base64Encode(platform::Crypto::ToBytes(text)));
+    PlayerPrefsMgr::SetString(option.name,
+                              platform::Crypto::Base64Encode(platform::Crypto::ToBytes(text)));
     NeedFlushData();
 }
 
@@ -68,12 +73,14 @@ void SDataManager::LoadData(ISDataOption& option) {
         return;
     }
     try {
-        auto json = nlohmann::json::parse(platform::Crypto::ToText(platform::Crypto::Base64Decode(stored)));
+        auto json =
+            nlohmann::json::parse(platform::Crypto::ToText(platform::Crypto::Base64Decode(stored)));
         if (option.SetStoreObject(json)) return;
     } catch (const platform::CryptoError&) {
     } catch (const nlohmann::json::exception&) {
     }
-    platform::log::Error("SDataManager: stored option " + option.name + " is unreadable; using a default");
+    platform::log::Error("SDataManager: stored option " + option.name +
+                         " is unreadable; using a default");
     option.ResetToDefault();
 }
 

@@ -17,12 +17,12 @@
 namespace core {
 
 class ISDataOption {
-public:
+  public:
     virtual ~ISDataOption() = default;
     bool isDirty = false;
     float saveInterval = 10;  // seconds from due to saved
     float savePassTime = 0;
-    std::string name;         // stored key
+    std::string name;  // stored key
 
     // The data object as JSON, and back. A value of another shape fails the load
     // (returns false, with a log line) and leaves the object as it was.
@@ -38,7 +38,7 @@ public:
 // T must be default-constructible and convertible with nlohmann::json (to_json/from_json).
 template <class T>
 class SDataOption : public ISDataOption {
-public:
+  public:
     T data{};
     nlohmann::json GetStoreObject() const override { return data; }
     bool SetStoreObject(const nlohmann::json& value) override {
@@ -54,7 +54,7 @@ public:
 };
 
 class SDataManager {
-public:
+  public:
     static constexpr const char* SaveKey = "__Option_";
     static constexpr const char* PlaceSaveKey = "__PlaceOption_";
 
@@ -93,7 +93,7 @@ public:
 
     static void Reset();
 
-private:
+  private:
     static std::vector<std::unique_ptr<ISDataOption>> _options;
     static bool _needFlushData;
     bool _isInit = false;

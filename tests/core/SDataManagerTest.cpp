@@ -16,7 +16,7 @@ struct Progress {
 };
 
 class DataOptions : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { platform::PlayerPrefs::Open(dir.path() / "settings.db"); }
     void TearDown() override { platform::PlayerPrefs::Close(); }
     core::SDataManager& mgr = core::SDataManager::instance();

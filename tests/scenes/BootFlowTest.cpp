@@ -13,7 +13,7 @@
 namespace {
 
 class BootFlow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::PlayerPrefs::Open(dir.path() / "settings.db");
         scenes::RegisterCoreScenes();

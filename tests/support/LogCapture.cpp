@@ -5,7 +5,7 @@
 namespace testsupport {
 
 class LogCapture::Sink : public spdlog::sinks::base_sink<std::mutex> {
-public:
+  public:
     struct Line {
         spdlog::level::level_enum level;
         std::string text;
@@ -13,16 +13,20 @@ public:
     std::vector<Line> lines;
     std::mutex& Mutex() { return mutex_; }
 
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         lines.push_back({msg.level, std::string(msg.payload.begin(), msg.payload.end())});
     }
     void flush_() override {}
 };
 
-LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) { platform::log::AddSink(sink_); }
+LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) {
+    platform::log::AddSink(sink_);
+}
 
-LogCapture::~LogCapture() { platform::log::RemoveSink(sink_); }
+LogCapture::~LogCapture() {
+    platform::log::RemoveSink(sink_);
+}
 
 std::vector<std::string> LogCapture::Lines() const {
     std::lock_guard lock(sink_->Mutex());
