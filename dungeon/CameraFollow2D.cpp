@@ -69,6 +69,11 @@ void CameraFollow2D::SetSize() {
         FindPlayer(faceLeft);
         if (cam) cam->orthographicSize = kMapSize;
         isLargeSize = true;
+        // Pan from where the camera now is; targets left from an earlier view would
+        // slide the map away from the hero as it opens.
+        Vec3 p = transform().position();
+        targetPosX = p.x;
+        targetPosY = p.y;
     }
 }
 
