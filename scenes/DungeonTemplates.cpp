@@ -190,8 +190,8 @@ void RegisterDungeonTemplates() {
 
     Resources::RegisterTemplate(kHeroTemplate, [] {
         GameObject* g = Root("Hero", "Player", 0);
-        g->AddComponent<Rigidbody2D>(Rigidbody2DDef{
-            .bodyType = RigidbodyType2D::Dynamic, .fixedRotation = true, .linearDamping = 20});
+        g->AddComponent<Rigidbody2D>(
+            Rigidbody2DDef{.bodyType = RigidbodyType2D::Dynamic, .fixedRotation = true});
         g->AddComponent<CircleCollider2D>(CircleCollider2DDef{.radius = 0.35f});
         auto* rig = g->AddComponent<combat::CharacterRig>();
         rig->spriteFolder = "Hero";

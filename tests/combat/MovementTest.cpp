@@ -237,6 +237,21 @@ TEST_F(Movement, AWallStopsTheHero) {
     EXPECT_NEAR(HeroAt().y, 0, 0.02f);
 }
 
+TEST_F(Movement, AStandingGoblinBlocksAndTheHeroDoesNotDriftAfterwards) {
+    GameObject* goblin = GameObject::Create("Goblin");
+    goblin->tag = "Enemy";
+    goblin->transform().localPosition = {2, 0, 0};
+    goblin->AddComponent<Rigidbody2D>(Rigidbody2DDef{.bodyType = RigidbodyType2D::Kinematic});
+    goblin->AddComponent<CircleCollider2D>(CircleCollider2DDef{.radius = 0.35f});
+    Input::FeedKey(KeyCode::D, true);
+    Frames(60);
+    Input::FeedKey(KeyCode::D, false);
+    Frames(3);
+    EXPECT_LT(HeroAt().x, 2 - 0.3f);
+    EXPECT_EQ(Displacement(30), (Vec2{}));
+    EXPECT_EQ(goblin->transform().position(), (Vec3{2, 0, 0}));
+}
+
 TEST_F(Movement, ControlsFindAHeroThatAppearsLater) {
     DestroyImmediate(hero);
     Input::FeedKey(KeyCode::D, true);

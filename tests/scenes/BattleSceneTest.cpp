@@ -1,0 +1,233 @@
+// The battle scene end to end: a generated level made of the registered templates,
+// the hero walking it with a held key, through a door and against a wall, the
+// portal point in the goal room, and the map button.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "combat/CharacterControls.h"
+#include "dungeon/CameraFollow2D.h"
+#include "dungeon/GameManager.h"
+#include "dungeon/Level.h"
+#include "dungeon/MapTile.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/BattleScene.h"
+#include "scenes/BattleStarter.h"
+
+namespace {
+
+using namespace platform;
+using dungeon::Placement;
+using dungeon::Room;
+
+constexpr float kDt = 1.0f / 60;
+constexpr int kLevel = 3;
+
+class BattleScene : public testing::TestWithParam<uint64_t> {
+  protected:
+    void SetUp() override {
+        Input::Install();
+        Canvas::SetScreenSize({1280, 720});
+        scenes::RegisterBattleScene();
+        Random::Seed(GetParam());
+        dungeon::GameManager::lvlGeneral = kLevel;
+        SceneManager::LoadScene(scenes::kBattleScene);
+        Frames(2);
+        starter = scenes::BattleStarter::instance;
+        ASSERT_NE(starter, nullptr);
+        hero = GameObject::FindWithTag("Player");
+        ASSERT_NE(hero, nullptr);
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) Engine::Step(kDt);
+    }
+    const dungeon::Level& level() const { return starter->builder.level(); }
+    const Room& StartRoom() const { return level().rooms[level().startRoom]; }
+    Vec2 HeroAt() const { return hero->transform().position().xy(); }
+    int Speed() const { return combat::CharacterControls::instance->MovementSpeed; }
+
+    scenes::BattleStarter* starter = nullptr;
+    GameObject* hero = nullptr;
+};
+
+TEST_P(BattleScene, BuildsTheCurrentLevelFromTheRegisteredTemplates) {
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "SampleScene");
+    ASSERT_GE(level().rooms.size(), 3u);
+    EXPECT_LE(level().rooms.size(), 4u);
+    int goblinGroups = 0;
+    for (const Placement& p : level().placements) {
+        EXPECT_TRUE(Resources::HasTemplate(p.templateName)) << p.templateName;
+        if (p.templateName == starter->starter.goblinObj) ++goblinGroups;
+    }
+    // Every placement became an object, and every goblin group one goblin.
+    EXPECT_EQ(starter->instancer.instances().size(), level().placements.size() + goblinGroups);
+    EXPECT_EQ(static_cast<int>(GameObject::FindGameObjectsWithTag("Enemy").size()),
+              goblinGroups + 1)  // and the boss
+        << "goblins stand still where they were placed";
+
+    // Solid walls and corners; doors only a small trigger.
+    for (const auto& ref : starter->instancer.instances()) {
+        GameObject* g = ref.get();
+        ASSERT_NE(g, nullptr);
+        auto* box = g->GetComponent<BoxCollider2D>();
+        if (g->CompareTag("Corner")) {
+            EXPECT_TRUE(box && !box->isTrigger() && box->enabled());
+        } else if (g->CompareTag("Door")) {
+            EXPECT_TRUE(box && box->isTrigger());
+        } else if (g->CompareTag("Floor")) {
+            EXPECT_FLOAT_EQ(g->transform().position().z, 1);
+        }
+    }
+
+    // The hero starts in the middle of the first room; the camera looks at it.
+    const Room& r = StartRoom();
+    EXPECT_EQ(HeroAt(),
+              (Vec2{static_cast<float>(r.x + r.w / 2), static_cast<float>(r.y + r.h / 2)}));
+    ASSERT_NE(dungeon::CameraFollow2D::_internal, nullptr);
+    EXPECT_TRUE(dungeon::CameraFollow2D::_internal->gameObject()->CompareTag("MainCamera"));
+
+    // The portal point stands on the goal room's centre cell.
+    const Room& g = level().rooms[level().goalRoom];
+    ASSERT_TRUE(starter->portalPoint);
+    EXPECT_EQ(starter->portalPoint->transform().position().xy(),
+              (Vec2{static_cast<float>(g.x + g.w / 2), static_cast<float>(g.y + g.h / 2)}));
+}
+
+// The start room's walls: which one has a door, and a key towards each.
+struct Side {
+    KeyCode key;
+    Vec2 dir;
+    bool hasDoor = false;
+    Vec2 door;
+};
+
+TEST_P(BattleScene, TheHeroWalksAtItsSpeedThroughADoorAndWallsStopIt) {
+    // Goblins stand still and block; clear them so the walk shows walls and doors only.
+    for (GameObject* g : GameObject::FindGameObjectsWithTag("Enemy")) DestroyImmediate(g);
+
+    const Room& r = StartRoom();
+    const Vec2 centre = HeroAt();
+    Side sides[4] = {{KeyCode::W, {0, 1}, false, {}},
+                     {KeyCode::S, {0, -1}, false, {}},
+                     {KeyCode::A, {-1, 0}, false, {}},
+                     {KeyCode::D, {1, 0}, false, {}}};
+    for (const Placement& p : level().placements) {
+        if (p.role != Placement::Role::Door) continue;
+        int s = p.cellY == r.y + r.h   ? 0
+                : p.cellY == r.y - 1   ? 1
+                : p.cellX == r.x - 1   ? 2
+                : p.cellX == r.x + r.w ? 3
+                                       : -1;
+        const bool inRoomSpan = (s < 2 && p.cellX >= r.x && p.cellX < r.x + r.w) ||
+                                (s >= 2 && p.cellY >= r.y && p.cellY < r.y + r.h);
+        if (s < 0 || !inRoomSpan) continue;
+        sides[s].hasDoor = true;
+        sides[s].door = {p.x, p.y};
+    }
+    const Side* open = nullptr;
+    const Side* closed = nullptr;
+    for (const Side& s : sides) {
+        // Rooms of one size meet on their centre lines, so a door faces the centre.
+        if (s.hasDoor && (s.door.x == centre.x || s.door.y == centre.y)) open = open ? open : &s;
+        if (!s.hasDoor) closed = closed ? closed : &s;
+    }
+    ASSERT_NE(open, nullptr) << "the start room has a door on its centre line";
+    ASSERT_NE(closed, nullptr);
+
+    // Against a wall without a door: it moves at its speed, then stops at the wall.
+    Input::FeedKey(closed->key, true);
+    Frames(1);
+    Vec2 a = HeroAt();
+    Frames(30);
+    const float step = static_cast<float>(Speed()) * kDt * 30;
+    EXPECT_NEAR((HeroAt() - a).x, closed->dir.x * step, 1e-3f);
+    EXPECT_NEAR((HeroAt() - a).y, closed->dir.y * step, 1e-3f);
+    Frames(180);
+    Input::FeedKey(closed->key, false);
+    Frames(3);
+    const float wallFace = 6.5f - 0.35f;  // from the centre of a 13-cell room
+    const Vec2 off = HeroAt() - centre;
+    EXPECT_NEAR(off.x * closed->dir.x + off.y * closed->dir.y, wallFace, 0.03f);
+
+    // Back to the centre line, then through the door and down the corridor.
+    hero->transform().SetPosition({centre.x, centre.y, 0});
+    Frames(2);
+    Input::FeedKey(open->key, true);
+    Frames(240);
+    Input::FeedKey(open->key, false);
+    Frames(2);
+    const Vec2 past = HeroAt() - open->door;
+    EXPECT_GT(past.x * open->dir.x + past.y * open->dir.y, 1.0f) << "went through the door";
+    const Vec2 side = HeroAt() - centre;
+    EXPECT_NEAR(side.x * open->dir.y - side.y * open->dir.x, 0, 0.05f) << "straight on";
+}
+
+TEST_P(BattleScene, TheMapButtonTogglesTheMapViewAndHidesTheJoystick) {
+    GameObject* button = GameObject::Find("Canvas/MapButton");
+    ASSERT_NE(button, nullptr);
+    Rect rc = button->GetComponent<RectTransform>()->screenRect();
+    const Vec2 at{rc.x + rc.width / 2, rc.y + rc.height / 2};
+    Input::FeedPointer(at, 0, true);
+    Frames(1);
+    Input::FeedPointer(at, 0, false);
+    Frames(2);
+    EXPECT_TRUE(dungeon::CameraFollow2D::isLargeSize);
+    EXPECT_EQ(GameObject::Find("Canvas/Joystick"), nullptr) << "hidden in the map view";
+    Input::FeedKey(KeyCode::M, true);
+    Frames(2);
+    EXPECT_FALSE(dungeon::CameraFollow2D::isLargeSize);
+    EXPECT_NE(GameObject::Find("Canvas/Joystick"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BattleScene, testing::Values(5u, 6u, 11u));
+
+TEST(BattleTemplates, EveryTemplateTheRunSetupNamesIsRegistered) {
+    scenes::RegisterBattleScene();
+    scenes::BattleStarter s;
+    const dungeon::dungeonBuilderStarter& t = s.starter;
+    for (const std::string* path :
+         std::initializer_list<const std::string*>{&t.chest,
+                                                   &t.portal,
+                                                   &t.crystal,
+                                                   &t.animBarrel,
+                                                   &t.coin,
+                                                   &t.snow,
+                                                   &t.goblinObj,
+                                                   &t.tile,
+                                                   &t.wall,
+                                                   &t.wall1,
+                                                   &t.corner,
+                                                   &t.tileBlue,
+                                                   &t.wallBlue,
+                                                   &t.wall1Blue,
+                                                   &t.cornerBlue,
+                                                   &t.tileStone,
+                                                   &t.wallStone,
+                                                   &t.wall1Stone,
+                                                   &t.cornerStone,
+                                                   &t.wallWood,
+                                                   &t.cornerWood,
+                                                   &t.wallDirt,
+                                                   &t.tileGreen,
+                                                   &t.wallGreen,
+                                                   &t.wall1Green,
+                                                   &t.cornerGreen,
+                                                   &s.builder.startTemplate,
+                                                   &s.builder.doorTemplate})
+        EXPECT_TRUE(Resources::HasTemplate(*path)) << *path;
+    for (const std::string& g : s.goblinChoose.goblinTemplates)
+        EXPECT_TRUE(Resources::HasTemplate(g)) << g;
+}
+
+}  // namespace
