@@ -107,6 +107,12 @@ void BuildBattleScene() {
 
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
+    // Torchlight: the dungeon darkens towards the screen's edges.
+    GameObject* dark = GameObject::Create("Vignette", &canvas->transform());
+    dark->AddComponent<RectTransform>()->Stretch();
+    auto* shade = dark->AddComponent<UIImage>();
+    shade->sprite = Resources::Load<Sprite>("Objects/Vignette");
+    shade->raycastTarget = false;
     BuildJoystick(canvas);
     BuildMapButton(canvas);
 }

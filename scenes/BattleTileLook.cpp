@@ -10,6 +10,11 @@
 namespace scenes {
 
 using dungeon::MapTile;
+using platform::GameObject;
+using platform::Resources;
+using platform::Sprite;
+using platform::SpriteRenderer;
+using platform::Vec3;
 
 int BattleTileLook::FloorVariant(int x, int y, int variants) {
     if (variants <= 1) return 0;
@@ -18,9 +23,11 @@ int BattleTileLook::FloorVariant(int x, int y, int variants) {
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;
+    // Two common looks; the others (cracks, moss) now and then.
     const uint32_t roll = h % 10;
-    if (roll < 6) return 0;
-    return 1 + static_cast<int>(roll % static_cast<uint32_t>(variants - 1));
+    if (roll < 4 || variants == 1) return 0;
+    if (roll < 7 || variants == 2) return 1;
+    return 2 + static_cast<int>(roll % static_cast<uint32_t>(variants - 2));
 }
 
 float BattleTileLook::WallTurn(int kind, bool* front) {
@@ -44,10 +51,18 @@ float BattleTileLook::WallTurn(int kind, bool* front) {
     }
 }
 
+void BattleTileLook::AddUpper() {
+    GameObject* up = GameObject::Create("Upper", &transform());
+    Vec3 p = transform().position();
+    up->transform().SetPosition({p.x, p.y + 1, p.z});
+    up->transform().SetRotation(0);
+    auto* r = up->AddComponent<SpriteRenderer>();
+    r->sprite = Resources::Load<Sprite>(spriteBase + "Top");
+    if (view) r->sortingOrder = view->sortingOrder;
+}
+
 void BattleTileLook::Dress(const dungeon::Placement& p, bool underWallFace) {
     if (!view) return;
-    using platform::Resources;
-    using platform::Sprite;
     switch (part) {
         case Part::Floor: {
             const std::string name =
@@ -62,9 +77,17 @@ void BattleTileLook::Dress(const dungeon::Placement& p, bool underWallFace) {
             const float turn = WallTurn(p.tileKind, &front);
             view->sprite = Resources::Load<Sprite>(spriteBase + (front ? "Front" : "Top"));
             view->transform().SetRotation(turn);
+            if (front) AddUpper();
             break;
         }
         case Part::Corner:
+            // The north corners stand in the row of wall faces: they show a face too.
+            if (p.tileKind == MapTile::kCornerNorthWest ||
+                p.tileKind == MapTile::kCornerNorthEast) {
+                view->sprite = Resources::Load<Sprite>(spriteBase + "Front");
+                view->transform().SetRotation(0);
+                AddUpper();
+            }
             break;
     }
 }

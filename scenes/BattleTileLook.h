@@ -3,9 +3,11 @@
 // which face of a wall turns towards the floor beside it.
 //
 // Sprites: floors <spriteBase><0..variants-1> and <spriteBase>Shadow (a floor under
-// a wall's face); walls <spriteBase>Front (floor to the south: the face shows) and
+// a wall's face); walls <spriteBase>Front (floor to the south: the face shows, and
+// the wall's top stands one cell higher, so the north walls read as tall) and
 // <spriteBase>Top (the wall's top, its lip turned to the floor). Corners keep the
-// template's sprite and turn with the tile. Main thread only.
+// template's sprite and turn with the tile, except the north ones, which stand in
+// the row of faces and show the face of their wall (spriteBase). Main thread only.
 
 #include <string>
 
@@ -32,6 +34,10 @@ class BattleTileLook : public platform::Component {
     static int FloorVariant(int x, int y, int variants);
     // World rotation of a wall's sprite for its kind, and whether its face shows.
     static float WallTurn(int kind, bool* front);
+
+  private:
+    // The top of a wall whose face shows, one cell north of it.
+    void AddUpper();
 };
 
 }  // namespace scenes

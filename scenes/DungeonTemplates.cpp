@@ -44,7 +44,7 @@ void Floor(const std::string& path, const std::string& look) {
         auto* l = g->AddComponent<BattleTileLook>();
         l->part = BattleTileLook::Part::Floor;
         l->spriteBase = look;
-        l->variants = 3;
+        l->variants = 4;
         l->view = Draw(g, look + "0");
         return g;
     });
@@ -63,12 +63,15 @@ void Wall(const std::string& path, const std::string& look) {
     });
 }
 
-void Corner(const std::string& path, const std::string& look) {
-    Resources::RegisterTemplate(path, [look] {
+void Corner(const std::string& path, const std::string& look, const std::string& wallLook) {
+    Resources::RegisterTemplate(path, [look, wallLook] {
         GameObject* g = Root("Corner", "Corner", dungeon::WallScript::kCornerDepth);
         g->AddComponent<BoxCollider2D>(BoxCollider2DDef{.size = {1, 1}});
         g->AddComponent<dungeon::WallScript>();
-        Draw(g, look);
+        auto* l = g->AddComponent<BattleTileLook>();
+        l->part = BattleTileLook::Part::Corner;
+        l->spriteBase = wallLook;
+        l->view = Draw(GameObject::Create("View", &g->transform()), look);
         return g;
     });
 }
@@ -136,11 +139,11 @@ void RegisterDungeonTemplates() {
     Wall(D + "CorridorWallStone", S + "Stone/CorridorWall");
     Wall(D + "CorridorWallGreen", S + "Green/CorridorWall");
 
-    Corner(D + "Corner", S + "Plain/Corner");
-    Corner(D + "CornerBlue", S + "Blue/Corner");
-    Corner(D + "CornerStone", S + "Stone/Corner");
-    Corner(D + "CornerWood", S + "Wood/Corner");
-    Corner(D + "CornerGreen", S + "Green/Corner");
+    Corner(D + "Corner", S + "Plain/Corner", S + "Plain/Wall");
+    Corner(D + "CornerBlue", S + "Blue/Corner", S + "Blue/Wall");
+    Corner(D + "CornerStone", S + "Stone/Corner", S + "Stone/Wall");
+    Corner(D + "CornerWood", S + "Wood/Corner", S + "Wood/Wall");
+    Corner(D + "CornerGreen", S + "Green/Corner", S + "Green/Wall");
 
     Resources::RegisterTemplate(D + "Door", [] {
         GameObject* g = Root("Door", "Door", dungeon::WallScript::kDoorDepth);
