@@ -39,6 +39,9 @@ void AudioSource::Play() {
     if (!clip || !isActiveAndEnabled()) return;
     AudioBackend& b = Audio::Backend();
     if (voice_) b.Stop(voice_);
+    // Paused one-shots play on with the source; left paused they would hold their channels.
+    if (paused_)
+        for (auto& s : oneShots_) b.Pause(s.voice, false);
     playing_ = true;
     paused_ = false;
     time_ = 0;

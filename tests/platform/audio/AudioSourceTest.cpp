@@ -171,6 +171,19 @@ TEST_F(AudioSourceTest, VolumeMuteAndMasterReachTheVoices) {
     EXPECT_TRUE(voices[3].stopped);
 }
 
+TEST_F(AudioSourceTest, PlayAfterPauseResumesTheOneShots) {
+    // A voice left paused holds its mixer channel for good.
+    std::map<AudioBackend::Voice, RecordingBackend::VoiceState> voices;
+    Audio::UseBackend(std::make_unique<RecordingBackend>(&voices));
+    src->clip = second;
+    src->Play();
+    src->PlayOneShot(blip);
+    src->Pause();
+    src->Play();
+    EXPECT_FALSE(voices[2].paused);
+    EXPECT_TRUE(src->isPlaying());
+}
+
 TEST_F(AudioSourceTest, MixerBackendPlaysOnADummyDevice) {
     // SDL's dummy driver (SDL_AUDIODRIVER=dummy in the test run) opens without hardware.
     auto mixer = MixerAudioBackend::Open({});
