@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "combat/CharacterControls.h"
@@ -20,6 +22,8 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/BattleScene.h"
@@ -102,6 +106,36 @@ TEST_P(BattleScene, BuildsTheCurrentLevelFromTheRegisteredTemplates) {
     ASSERT_TRUE(starter->portalPoint);
     EXPECT_EQ(starter->portalPoint->transform().position().xy(),
               (Vec2{static_cast<float>(g.x + g.w / 2), static_cast<float>(g.y + g.h / 2)}));
+}
+
+TEST_P(BattleScene, EveryWallShowsItsFaceOrItsLipTowardsTheFloorBesideIt) {
+    std::set<std::pair<int, int>> floors;
+    for (const dungeon::MapTile& t : level().map)
+        if (t.type == dungeon::MapTile::kRoomFloor || t.type == dungeon::MapTile::kCorridorFloor)
+            floors.insert({t.x, t.y});
+    int walls = 0, faces = 0;
+    for (const auto& ref : starter->instancer.instances()) {
+        GameObject* g = ref.get();
+        if (!g || !g->CompareTag("Wall")) continue;
+        const Transform* view = g->transform().Find("View");
+        ASSERT_NE(view, nullptr);
+        const auto* r = view->gameObject()->GetComponent<SpriteRenderer>();
+        const bool face = r->sprite->name.ends_with("Front");
+        // The lip (or the face) is drawn at the sprite's bottom edge: turn that way.
+        const float a = view->rotation() * 3.14159265f / 180;
+        const Vec2 towards{std::sin(a), -std::cos(a)};
+        const Vec2 at = g->transform().position().xy();
+        const int x = static_cast<int>(std::lround(at.x + towards.x));
+        const int y = static_cast<int>(std::lround(at.y + towards.y));
+        EXPECT_TRUE(floors.count({x, y})) << r->sprite->name << " at " << at.x << "," << at.y;
+        if (face) {
+            ++faces;
+            EXPECT_NE(g->transform().Find("Upper"), nullptr) << "a face has its top above it";
+        }
+        ++walls;
+    }
+    EXPECT_GT(walls, 100);
+    EXPECT_GE(faces, 13) << "at least one room's north wall";
 }
 
 // The start room's walls: which one has a door, and a key towards each.
