@@ -19,7 +19,7 @@ namespace {
 using namespace platform;
 
 void BM_BuildBattleDungeon(benchmark::State& state) {
-    log::SetConsoleLevel(log::Level::Warn);  // one line per level is noise here
+    log::SetConsoleLevel(log::Level::Warning);  // one line per level is noise here
     scenes::RegisterDungeonTemplates();
     size_t instances = 0;
     uint64_t seed = 1;
