@@ -215,6 +215,8 @@ void PhysicsWorld::RemoveCollider(Collider2D* c, bool deliverExits) {
             ++it;
         }
     }
+    // The exits still go to the body's object, which heard the enters through it.
+    Ref<Rigidbody2D> body = c->attached_;
     DestroyFixture(c);
     for (auto it = boxTouching_.begin(); it != boxTouching_.end();) {
         if (it->first == c->id_ || it->second == c->id_) {
@@ -224,11 +226,14 @@ void PhysicsWorld::RemoveCollider(Collider2D* c, bool deliverExits) {
         }
     }
     if (!deliverExits) return;
+    c->attached_ = body;
+    Ref<Collider2D> alive(c);
     // Both colliders are still alive here (this runs in OnDisable).
     for (const Pair& p : ended) {
         if (p.enteredA) Deliver(p, true, Call::Exit);
         if (p.enteredB) Deliver(p, false, Call::Exit);
     }
+    if (alive && !c->fixture_) c->attached_.reset();
 }
 
 // ---------------- sync ----------------

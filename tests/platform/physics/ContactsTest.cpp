@@ -195,6 +195,36 @@ INSTANTIATE_TEST_SUITE_P(
                             false}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// The hero's attack areas are switched on and off with its facing; the hero's own
+// components heard the Enter through the body, so they must hear the Exit too.
+class ChildAreaOff : public PhysicsTest, public testing::WithParamInterface<OffCase> {};
+
+TEST_P(ChildAreaOff, BodysObjectHearsTheExit) {
+    GameObject* hero = Body("hero", {0, 0}, RigidbodyType2D::Dynamic, 0.3f);
+    hero->AddComponent<Recorder>();
+    GameObject* area = GameObject::Create("Right", &hero->transform());
+    area->transform().localPosition = {1, 0};
+    area->AddComponent<BoxCollider2D>(BoxCollider2DDef{.size = {0.8f, 0.8f}, .isTrigger = true});
+    Box("enemy", {1.2f, 0}, {0.5f, 0.5f}, false, "Enemy");
+    Step();
+    EXPECT_THAT(TakeCalls(), ElementsAre("hero.Enter(enemy)", "hero.Stay(enemy)"));
+
+    GetParam().off(area);
+    EXPECT_THAT(TakeCalls(), ElementsAre("hero.Exit(enemy)"));
+    Step();
+    EXPECT_THAT(TakeCalls(), IsEmpty());
+}
+
+// label, how the area is switched off, unused
+INSTANTIATE_TEST_SUITE_P(
+    Physics, ChildAreaOff,
+    testing::Values(OffCase{"DisableCollider",
+                            [](GameObject* a) { a->GetComponent<Collider2D>()->SetEnabled(false); },
+                            true},
+                    OffCase{"DeactivateArea", [](GameObject* a) { a->SetActive(false); }, false},
+                    OffCase{"DestroyArea", [](GameObject* a) { DestroyImmediate(a); }, false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(PhysicsTest, ReenabledColliderEntersAgain) {
     GameObject* zone = Box("zone", {0, 0}, {2, 2}, true);
     Body("hero", {0, 0}, RigidbodyType2D::Dynamic)->AddComponent<Recorder>();
