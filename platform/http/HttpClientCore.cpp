@@ -1,9 +1,14 @@
 #include "platform/http/HttpClientCore.h"
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
@@ -72,6 +77,38 @@ const std::string& BuiltInCaFile() {
         return p;
     }();
     return path;
+}
+
+// The certificates of a PEM bundle, written out again; false when any entry does not
+// read or there is none. libcurl refuses a whole bundle over one bad entry, which
+// would end trust in the system store as well.
+bool ReadCertificates(const std::string& pem, std::string& out) {
+    if (pem.size() > INT_MAX) return false;
+    BIO* in = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    BIO* written = BIO_new(BIO_s_mem());
+    bool ok = in && written;
+    int count = 0;
+    ERR_clear_error();
+    while (ok) {
+        X509* cert = PEM_read_bio_X509(in, nullptr, nullptr, nullptr);
+        if (!cert) break;
+        ok = PEM_write_bio_X509(written, cert) == 1;
+        X509_free(cert);
+        ++count;
+    }
+    // The loop ends cleanly only where no further entry starts.
+    const unsigned long err = ERR_peek_last_error();
+    ok = ok && count > 0 && ERR_GET_LIB(err) == ERR_LIB_PEM &&
+         ERR_GET_REASON(err) == PEM_R_NO_START_LINE;
+    ERR_clear_error();
+    if (ok) {
+        char* data = nullptr;
+        long size = BIO_get_mem_data(written, &data);
+        out.assign(data, static_cast<size_t>(size));
+    }
+    BIO_free(in);
+    BIO_free(written);
+    return ok;
 }
 
 // A value that could end the header line and start another one is refused.
@@ -241,10 +278,13 @@ void HttpClientCore::ConfigureCa(CURL* easy) {
         caBuilt_ = true;
         caFileFor_ = extra;
         caBlob_.clear();
-        std::string extraPem;
+        std::string extraPem, extraCerts;
         if (!ReadFile(extra, extraPem)) {
             log::Warn("HTTP: the CA bundle of net.ca_file cannot be read (" + extra +
                       "); only the system store is trusted");
+        } else if (!ReadCertificates(extraPem, extraCerts)) {
+            log::Warn("HTTP: the CA bundle of net.ca_file is not a list of PEM certificates (" +
+                      extra + "); only the system store is trusted");
         } else {
             // libcurl takes one bundle: the system store and the extra file together.
             const std::string& system =
@@ -252,7 +292,7 @@ void HttpClientCore::ConfigureCa(CURL* easy) {
             std::string systemPem;
             if (!system.empty() && !ReadFile(system, systemPem))
                 log::Warn("HTTP: the system CA bundle cannot be read (" + system + ")");
-            caBlob_ = systemPem + "\n" + extraPem;
+            caBlob_ = systemPem + "\n" + extraCerts;
         }
     }
     if (caBlob_.empty()) return;

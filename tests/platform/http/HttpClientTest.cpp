@@ -358,6 +358,36 @@ TEST_F(HttpTest, ExtraCaIsTrustedOnTopOfTheSystemStore) {
     EXPECT_EQ(dev.body, "development") << dev.error;
 }
 
+// A broken extra bundle is a settings mistake: it is reported and ignored, and the
+// servers of the system store stay reachable.
+class HttpClientBadExtraCa : public HttpTest, public testing::WithParamInterface<ExtraCa> {};
+
+TEST_P(HttpClientBadExtraCa, LeavesTheSystemStoreTrusted) {
+    HttpsTestServer inSystemStore;
+    inSystemStore.Get("/ping", HttpsTestServer::Reply(200, "system"));
+    testsupport::TempDir dir;
+    if (GetParam() == ExtraCa::MissingFile) {
+        TrustExtraCa(dir.path() / "absent.pem");
+    } else {
+        std::ofstream(dir.path() / "junk.pem") << "-----BEGIN CERTIFICATE-----\n%%%\n";
+        TrustExtraCa(dir.path() / "junk.pem");
+    }
+    testsupport::LogCapture log;
+    HttpClient client(HttpClientDef{inSystemStore.CaFile().string()});
+
+    auto req = client.Send(HttpRequestDef::Get(inSystemStore.Url("/ping"), 5.0));
+    ASSERT_TRUE(PollUntil(client, [&] { return req->done(); }));
+
+    EXPECT_EQ(req->response().body, "system") << req->response().error;
+    EXPECT_TRUE(log.ContainsError("net.ca_file"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Certificates, HttpClientBadExtraCa,
+                         testing::Values(ExtraCa::MissingFile, ExtraCa::NotPem),
+                         [](const testing::TestParamInfo<ExtraCa>& info) {
+                             return info.param == ExtraCa::MissingFile ? "MissingFile" : "NotPem";
+                         });
+
 // ---- Cancel and destruction mid-transfer.
 
 TEST_F(HttpClientTest, CancelMidTransferEndsTheRequestWithoutACallback) {
