@@ -8,6 +8,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "combat/CharacterControls.h"
 #include "dungeon/CameraFollow2D.h"
@@ -225,6 +227,55 @@ TEST_P(BattleScene, TheMapButtonTogglesTheMapViewAndHidesTheJoystick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BattleScene, testing::Values(5u, 6u, 11u));
+
+// Every room can be reached on foot: a walk over the floor cells that no solid wall
+// or corner covers, from the hero's start, for many levels.
+TEST(BattleReach, EveryRoomCanBeReachedFromTheStart) {
+    Input::Install();
+    Canvas::SetScreenSize({1280, 720});
+    scenes::RegisterBattleScene();
+    for (int level : {3, 11}) {
+        for (uint64_t seed = 1; seed <= 12; ++seed) {
+            Random::Seed(seed);
+            dungeon::GameManager::lvlGeneral = level;
+            SceneManager::LoadScene(scenes::kBattleScene);
+            Engine::Step(kDt);
+            Engine::Step(kDt);  // doors have met the walls under them
+            const auto* starter = scenes::BattleStarter::instance;
+            ASSERT_NE(starter, nullptr);
+            const dungeon::Level& l = starter->builder.level();
+
+            std::set<std::pair<int, int>> open, blocked;
+            for (const dungeon::MapTile& t : l.map)
+                if (t.type == dungeon::MapTile::kRoomFloor ||
+                    t.type == dungeon::MapTile::kCorridorFloor)
+                    open.insert({t.x, t.y});
+            for (const auto& ref : starter->instancer.instances()) {
+                const GameObject* g = ref.get();
+                const auto* box = g ? g->GetComponent<BoxCollider2D>() : nullptr;
+                if (!box || box->isTrigger() || !box->enabled()) continue;
+                const Vec2 p = g->transform().position().xy();
+                blocked.insert(
+                    {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))});
+            }
+            const Room& s = l.rooms[l.startRoom];
+            std::vector<std::pair<int, int>> todo{{s.x + s.w / 2, s.y + s.h / 2}};
+            std::set<std::pair<int, int>> seen(todo.begin(), todo.end());
+            while (!todo.empty()) {
+                auto [x, y] = todo.back();
+                todo.pop_back();
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    std::pair<int, int> n{x + dx, y + dy};
+                    if (open.count(n) && !blocked.count(n) && seen.insert(n).second)
+                        todo.push_back(n);
+                }
+            }
+            for (const Room& r : l.rooms)
+                EXPECT_TRUE(seen.count({r.x + r.w / 2, r.y + r.h / 2}))
+                    << "level " << level << " seed " << seed << " room " << r.room_id;
+        }
+    }
+}
 
 TEST(BattleTemplates, EveryTemplateTheRunSetupNamesIsRegistered) {
     scenes::RegisterBattleScene();
