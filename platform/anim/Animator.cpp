@@ -229,6 +229,8 @@ void Animator::Advance(float seconds) {
 }
 
 void Animator::FireEvents(float from, float to, bool withFrom) {
+    // A receiver may replace the controller: its clips must outlive this walk.
+    std::shared_ptr<const AnimatorController> keep = controller_;
     const AnimationClip* clip = clip_;
     if (!clip || clip->events.empty()) return;
     float length = clip->length;

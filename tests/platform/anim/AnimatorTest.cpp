@@ -184,6 +184,17 @@ TEST_F(AnimatorTest, ReceiverSwitchingStateStopsTheOldClipsEvents) {
     EXPECT_EQ(anim->currentStateName(), "Idle");
 }
 
+TEST_F(AnimatorTest, ReceiverReplacingTheControllerIsSafe) {
+    // The animator held the only reference to the rig's controller: the event that replaced
+    // it must not read the freed clip afterwards (the sanitizer run catches that).
+    auto spin = AnimatorController::FromClips({{.name = "Spin", .length = 1, .loop = true}});
+    anim->AddEventReceiver("Swing", listener, [this, spin] { anim->SetController(spin); });
+    anim->Play("Attack");
+    anim->Advance(1);
+    EXPECT_EQ(anim->currentStateName(), "Spin");
+    EXPECT_THAT(listener->got, ElementsAre("Swing@1.000000"));  // the old clip's Strike is off
+}
+
 TEST_F(AnimatorTest, ClipsAreFoundByName) {
     ASSERT_NE(anim->GetClip("Attack"), nullptr);
     EXPECT_EQ(anim->GetClip("Attack")->length, 0.5f);
