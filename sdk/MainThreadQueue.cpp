@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/engine/ClassState.h"
+#include "platform/engine/Time.h"
 #include "platform/services/ThreadPool.h"
 #include "sdk/SdkLog.h"
 
@@ -33,10 +34,16 @@ platform::ThreadPool& Pool() {
     return pool;
 }
 
-double MonotonicSeconds() {
-    using namespace std::chrono;
-    static const auto start = steady_clock::now();
-    return duration<double>(steady_clock::now() - start).count();
+// Engine time as of the last Update, for callers on other threads: the engine's
+// own clock is written by the main thread and not safe to read elsewhere.
+std::atomic<double> g_engineTime{0.0};
+std::atomic<std::thread::id> g_mainThread{};
+
+double EngineSeconds() {
+    const std::thread::id main = g_mainThread.load();
+    if (main == std::thread::id() || main == std::this_thread::get_id())
+        return platform::Time::time();
+    return g_engineTime.load();
 }
 
 // A fresh queue for every test; background actions still running keep their count.
@@ -70,7 +77,7 @@ double MainThreadQueue::Now() {
         std::lock_guard lock(S().mutex);
         clock = S().clock;
     }
-    return clock ? clock() : MonotonicSeconds();
+    return clock ? clock() : EngineSeconds();
 }
 
 void MainThreadQueue::QueueOnMainThread(std::function<void()> action, float time) {
@@ -122,6 +129,8 @@ void MainThreadQueue::RunSafely(const std::function<void()>& action) {
 }
 
 void MainThreadQueue::Update() {
+    g_mainThread = std::this_thread::get_id();
+    g_engineTime = platform::Time::time();
     MainThreadQueue* q = Current();
     {
         std::lock_guard lock(q->actionsLock_);

@@ -11,7 +11,8 @@
 // - Queue* and RunAsync from any thread. Actions never run under the queue's locks,
 //   so an action may queue more work (it runs in the next Update()).
 // - An action that throws is logged; the other actions still run.
-// - Delays are real time (seconds of the monotonic clock; SetClock for tests).
+// - Delays are engine time (platform::Time::time(), scaled seconds), so a paused
+//   or replayed game keeps them in step with its frames; SetClock for tests.
 
 #include <atomic>
 #include <functional>
@@ -44,7 +45,7 @@ class MainThreadQueue {
 
     // Background actions now running.
     static int NumThreads() { return _numThreads.load(); }
-    // The time source of delays, seconds; null: the monotonic clock.
+    // The time source of delays, seconds; null: engine time.
     static void SetClock(std::function<double()> nowSeconds);
 
   private:

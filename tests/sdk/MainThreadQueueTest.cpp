@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -45,6 +47,26 @@ TEST(MainThreadQueue, RunsADelayedActionOnceAtItsTime) {
         MainThreadQueue::Update();
         EXPECT_EQ(runs, expected) << "at " << t;
     }
+}
+
+TEST(MainThreadQueue, DelaysCountEngineTime) {
+    // Polled once per frame, as the game's frame hook does.
+    auto hook = platform::Engine::AddFrameHook(platform::FramePhase::BeforeUpdate,
+                                               [] { MainThreadQueue::Update(); });
+    int runs = 0;
+    MainThreadQueue::QueueOnMainThread([&] { ++runs; }, 0.5f);
+    // time scale, frame seconds, runs after the frame
+    const struct {
+        float scale;
+        float dt;
+        int runs;
+    } frames[] = {{1, 0.2f, 0}, {1, 0.2f, 0}, {0, 0.2f, 0}, {1, 0.2f, 1}, {1, 0.2f, 1}};
+    for (const auto& f : frames) {
+        platform::Time::SetTimeScale(f.scale);
+        platform::Engine::Step(f.dt);
+        EXPECT_EQ(runs, f.runs) << "at engine time " << platform::Time::time();
+    }
+    platform::Engine::RemoveFrameHook(hook);
 }
 
 TEST(MainThreadQueue, AFailingActionDoesNotStopTheOthers) {
