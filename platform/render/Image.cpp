@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <climits>
+#include <string>
+
 #include "platform/engine/Log.h"
 
 namespace platform {
@@ -33,16 +36,14 @@ bool Image::SavePNG(const std::filesystem::path& file) const {
     return true;
 }
 
-std::optional<Image> Image::LoadPNG(const std::filesystem::path& file) {
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (!loaded) {
-        log::Error("Image: cannot read " + file.string() + ": " + IMG_GetError());
-        return std::nullopt;
-    }
+namespace {
+
+// Takes the surface; nullopt with a log line when it cannot become RGBA.
+std::optional<Image> FromSurface(SDL_Surface* loaded, const std::string& what) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        log::Error("Image: cannot convert " + file.string() + ": " + SDL_GetError());
+        log::Error("Image: cannot convert " + what + ": " + SDL_GetError());
         return std::nullopt;
     }
     Image img;
@@ -56,6 +57,32 @@ std::optional<Image> Image::LoadPNG(const std::filesystem::path& file) {
     }
     SDL_FreeSurface(rgba);
     return img;
+}
+
+}  // namespace
+
+std::optional<Image> Image::LoadPNG(const std::filesystem::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) {
+        log::Error("Image: cannot read " + file.string() + ": " + IMG_GetError());
+        return std::nullopt;
+    }
+    return FromSurface(loaded, file.string());
+}
+
+std::optional<Image> Image::Decode(std::string_view bytes, std::string_view what) {
+    SDL_Surface* loaded = nullptr;
+    if (!bytes.empty() && bytes.size() <= static_cast<size_t>(INT_MAX)) {
+        // Read only: SDL_image never writes through the stream.
+        if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))
+            loaded = IMG_Load_RW(rw, 1);
+    }
+    if (!loaded) {
+        log::Error("Image: " + std::string(what) + " is not a picture: " +
+                   (bytes.empty() ? std::string("no bytes") : std::string(IMG_GetError())));
+        return std::nullopt;
+    }
+    return FromSurface(loaded, std::string(what));
 }
 
 }  // namespace platform

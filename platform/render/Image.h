@@ -1,8 +1,9 @@
 #pragma once
-// Pixels read back from a frame, and PNG files (SDL_image).
+// Pixels read back from a frame, PNG files and downloaded pictures (SDL_image).
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/Texture.h"
@@ -19,6 +20,9 @@ struct Image {
     bool SavePNG(const std::filesystem::path& file) const;
     // nullopt with a log line when the file is missing or not a picture.
     static std::optional<Image> LoadPNG(const std::filesystem::path& file);
+    // A picture file's bytes held in memory (PNG, JPEG, ... as a download brings
+    // them); nullopt with a log line naming `what` when they are not a picture.
+    static std::optional<Image> Decode(std::string_view bytes, std::string_view what = "picture");
 };
 
 }  // namespace platform
