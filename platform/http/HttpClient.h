@@ -15,7 +15,8 @@
 // - Certificates are always verified. The setting net.ca_file (config/corvath.toml)
 //   may name an extra PEM bundle trusted on top of the system store, for a
 //   development server with its own CA. The setting is looked at on every Send; the
-//   file is read again whenever the setting names another one.
+//   file is read again whenever the setting names another one. A file that cannot be
+//   read or holds anything but PEM certificates is logged and ignored.
 // - Nothing of a request's headers or body is logged (the request layer decides what
 //   may be logged): only method, address without query, status and time, at debug
 //   level.
