@@ -1,10 +1,15 @@
 #include "combat/CharacterRig.h"
 
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/Time.h"
 #include "platform/render/Sprite.h"
 
 namespace combat {
+
+using platform::AnimationClip;
+using platform::AnimatorController;
 
 CharacterRig::CharacterRig(const CharacterRig& o)
     : Component(o),
@@ -17,55 +22,82 @@ CharacterRig::CharacterRig(const CharacterRig& o)
       state_(o.state_),
       facing_(o.facing_) {}
 
+std::shared_ptr<AnimatorController> CharacterRig::MakeController(int idleFrames, int runFrames,
+                                                                 float idleFps, float runFps) {
+    auto frames = [](const char* what, int n) {
+        std::vector<std::string> out;
+        for (int i = 0; i < n; ++i) out.push_back(what + std::to_string(i));
+        return out;
+    };
+    AnimationClip idle{
+        .name = "Idle", .length = idleFps > 0 ? idleFrames / idleFps : 0, .loop = true};
+    idle.sprites = frames("Idle", idleFrames);
+    idle.frameRate = idleFps;
+    AnimationClip run{.name = "Run", .loop = true};
+    if (runFrames > 0) {
+        run.sprites = frames("Run", runFrames);
+        run.frameRate = runFps;
+        run.length = runFps > 0 ? runFrames / runFps : 0;
+    } else {
+        run.sprites = idle.sprites;
+        run.frameRate = idle.frameRate;
+        run.length = idle.length;
+    }
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "CharacterRig";
+    c->clips = {idle, run};
+    c->states = {{.name = "Idle", .clip = "Idle"}, {.name = "Run", .clip = "Run"}};
+    c->defaultState = "Idle";
+    c->parameters = {{.name = "State", .type = platform::ParameterType::Int}};
+    using platform::ConditionMode;
+    c->transitions = {
+        {.from = "Idle", .to = "Run", .conditions = {{ConditionMode::Equals, "State", kRun}}},
+        {.from = "Run", .to = "Idle", .conditions = {{ConditionMode::NotEqual, "State", kRun}}},
+    };
+    return c;
+}
+
+void CharacterRig::Awake() {
+    if (!body) body = GetComponent<platform::SpriteRenderer>();
+    // Always this object's own animator (a copied rig must not drive the original's).
+    animator_ = GetComponent<platform::Animator>();
+    if (!animator_)
+        animator_ = gameObject()->AddComponent<platform::Animator>(
+            MakeController(idleFrames, runFrames, idleFps, runFps));
+    animator_->SetInteger("State", state_);
+    // Neighbours should not breathe in step: start the loop at a phase of the cell.
+    const platform::Vec3 p = transform().position();
+    const float phase = std::fabs(std::fmod(p.x * 0.37f + p.y * 0.61f, 1.0f));
+    animator_->Play(state_ == kRun ? "Run" : "Idle", phase);
+    platform::Ref<CharacterRig> self(this);
+    animator_->SetSpriteTarget([self](const std::string& frame) {
+        if (!self) return;
+        self->frame_ = frame;
+        self->Show();
+    });
+}
+
 void CharacterRig::SetState(int state) {
     if (state != kRun) state = kIdle;
-    if (state == state_) return;
     state_ = state;
-    time_ = 0;
+    if (animator_) animator_->SetInteger("State", state);
 }
 
-void CharacterRig::Load() {
-    static const char* const kDirs[3] = {"Down", "Up", "Side"};
-    const int dirs = fourFacings ? 3 : 1;
-    for (int d = 0; d < dirs; ++d)
-        for (int s = 0; s < 2; ++s) {
-            const int n = s == 0 ? idleFrames : runFrames;
-            const char* what = s == 0 ? "Idle" : "Run";
-            for (int i = 0; i < n; ++i)
-                frames_[d][s].push_back(platform::Resources::Load<platform::Sprite>(
-                    spriteFolder + "/" + kDirs[d] + what + std::to_string(i)));
-        }
-    loaded_ = true;
-}
-
-void CharacterRig::Start() {
-    if (!body) body = GetComponent<platform::SpriteRenderer>();
-    Show();
-}
-
-void CharacterRig::Update() {
-    time_ += platform::Time::deltaTime();
+void CharacterRig::SetFacing(Facing f) {
+    if (f == facing_) return;
+    facing_ = f;
     Show();
 }
 
 void CharacterRig::Show() {
-    if (!loaded_) Load();
+    if (frame_.empty() || spriteFolder.empty()) return;
     const bool side = fourFacings && (facing_ == Facing::Left || facing_ == Facing::Right);
-    const int d = !fourFacings ? 0 : facing_ == Facing::Up ? 1 : side ? 2 : 0;
-    const int s = state_ == kRun ? 1 : 0;
-    const Frames& f = frames_[d][s].empty() ? frames_[d][0] : frames_[d][s];
-    if (f.empty()) return;
-    const float fps = s == 1 ? runFps : idleFps;
-    const size_t i = static_cast<size_t>(time_ * fps) % f.size();
-    shown_ = f[i].get();
+    const char* dir = !fourFacings ? "Down" : facing_ == Facing::Up ? "Up" : side ? "Side" : "Down";
+    shown_ = platform::Resources::Load<platform::Sprite>(spriteFolder + "/" + dir + frame_);
     if (body) {
-        body->sprite = f[i];
+        body->sprite = shown_;
         body->flipX = side && facing_ == Facing::Left;
     }
-}
-
-const platform::Sprite* CharacterRig::currentFrame() const {
-    return shown_;
 }
 
 }  // namespace combat

@@ -1,17 +1,18 @@
 #pragma once
 // The four-direction character rig: which way a character faces and which of its
-// animation states plays, shown as sprite frames on its body renderer.
+// animation states plays. The states run on the object's Animator (made from the
+// frame counts below when the object has none): an int parameter "State" picks
+// "Idle" (kIdle) or "Run" (kRun), whose clips step through sprite frames.
 //
 // Frames are sprites named <spriteFolder>/<Down|Up|Side><Idle|Run><n>, n from 0.
 // Side frames are drawn facing right; facing left mirrors them. A rig with
 // `fourFacings` off always shows its Down frames (characters that only face the
-// viewer). Main thread only.
+// viewer); one without run frames runs on its idle frames. Main thread only.
 
-#include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "platform/anim/Animator.h"
 #include "platform/engine/Component.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -41,26 +42,28 @@ class CharacterRig : public platform::Component {
     // Animation state: kIdle or kRun; others show as idle.
     void SetState(int state);
     int state() const { return state_; }
-    void SetFacing(Facing f) { facing_ = f; }
+    void SetFacing(Facing f);
     Facing facing() const { return facing_; }
 
-    // The sprite the rig shows now (for tests and tools).
-    const platform::Sprite* currentFrame() const;
+    // The sprite the rig shows now; nullptr before the first frame.
+    const platform::Sprite* currentFrame() const { return shown_.get(); }
+    platform::Animator* animator() const { return animator_.get(); }
 
-    void Start() override;
-    void Update() override;
+    // An animator set-up for these frame counts: states "Idle" and "Run" on "State".
+    static std::shared_ptr<platform::AnimatorController> MakeController(int idleFrames,
+                                                                        int runFrames,
+                                                                        float idleFps,
+                                                                        float runFps);
+
+    void Awake() override;
 
   private:
-    using Frames = std::vector<std::shared_ptr<platform::Sprite>>;
-    // [Down, Up, Side][idle, run]
-    std::array<std::array<Frames, 2>, 3> frames_;
-    bool loaded_ = false;
     int state_ = kIdle;
     Facing facing_ = Facing::Down;
-    float time_ = 0;  // seconds in the current state
-    const platform::Sprite* shown_ = nullptr;
+    std::string frame_;  // the clip's frame name, e.g. "Run2"
+    std::shared_ptr<platform::Sprite> shown_;
+    platform::Ref<platform::Animator> animator_;
 
-    void Load();
     void Show();
 };
 

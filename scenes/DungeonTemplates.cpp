@@ -111,7 +111,7 @@ void Goblin(const std::string& path, const std::string& look) {
         rig->fourFacings = false;
         rig->idleFrames = 2;
         rig->idleFps = 2.5f;
-        rig->runFrames = 0;  // no run frames yet: they stand still
+        rig->runFrames = 0;  // they stand still for now
         rig->body = Draw(g, look + "/DownIdle0", kCharacterOrder);
         Shadow(g, 1);
         return g;
