@@ -84,7 +84,12 @@ class SLockList {
         std::shared_ptr<EventNode> node = list.head;
         while (node) {
             std::shared_ptr<EventNode> next = node->next;
-            if (node->hasCallback) f(node->callback);
+            if (node->hasCallback) {
+                // A copy: a listener that removes its owner clears node->callback
+                // while it is still running.
+                TCallback callback = node->callback;
+                f(callback);
+            }
             node = std::move(next);
         }
         callbackLinkList[i].isLock = false;

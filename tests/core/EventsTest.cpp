@@ -48,6 +48,20 @@ TEST(SLockList, ACallDuringAWalkRunsRightAfterIt) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "after-emit", "b", "a", "b"}));
 }
 
+TEST(SLockList, AListenerThatRemovesItselfKeepsItsStateUntilItReturns) {
+    core::SEventDispatch<Ev> d;
+    std::vector<std::string> calls;
+    int key;
+    std::string tag = "a listener with state of its own";
+    d.Add(&key, Ev::A, core::SEventDispatch<Ev>::Callback([&d, &key, &calls, tag] {
+        d.Remove(&key);  // one-shot: goes while it runs
+        calls.push_back(tag);
+    }));
+    d.EmitEvent(Ev::A);
+    d.EmitEvent(Ev::A);
+    EXPECT_EQ(calls, (std::vector<std::string>{tag}));
+}
+
 TEST(SEventDispatch, ArgumentsSelectTheListenerKind) {
     core::SEventDispatch<Ev> d;
     int plain = 0, withArgs = 0, key;
