@@ -108,6 +108,10 @@ class SLockList {
 
     void CheckDelayEvent() {
         while (!delayEventList.empty()) {
+            // Still blocked: the walk that blocks it runs the queue when it ends.
+            // Taking it out here would only queue it again, for ever.
+            int i = static_cast<int>(delayEventList.front().eventType);
+            if (i < static_cast<int>(callbackLinkList.size()) && callbackLinkList[i].isLock) return;
             DelayEventNode d = std::move(delayEventList.front());
             delayEventList.pop_front();
             Call(d.eventType, std::move(d.action));

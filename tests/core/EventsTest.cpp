@@ -62,6 +62,24 @@ TEST(SLockList, AListenerThatRemovesItselfKeepsItsStateUntilItReturns) {
     EXPECT_EQ(calls, (std::vector<std::string>{tag}));
 }
 
+TEST(SLockList, ACallWaitingForItsWalkIsNotRunByAnotherEventsWalk) {
+    core::SEventDispatch<Ev> d;
+    std::vector<std::string> calls;
+    int k1, k2;
+    bool once = false;
+    d.Add(&k1, Ev::A, core::SEventDispatch<Ev>::Callback([&] {
+        calls.push_back("a");
+        if (once) return;
+        once = true;
+        d.EmitEvent(Ev::A);  // waits for this walk
+        d.EmitEvent(Ev::B);  // its own walk must leave the waiting call alone
+        calls.push_back("a-end");
+    }));
+    d.Add(&k2, Ev::B, core::SEventDispatch<Ev>::Callback([&] { calls.push_back("b"); }));
+    d.EmitEvent(Ev::A);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "a-end", "a"}));
+}
+
 TEST(SEventDispatch, ArgumentsSelectTheListenerKind) {
     core::SEventDispatch<Ev> d;
     int plain = 0, withArgs = 0, key;
