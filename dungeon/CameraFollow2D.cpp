@@ -79,15 +79,14 @@ void CameraFollow2D::SetSize() {
 
 void CameraFollow2D::Pan() {
     using platform::Input;
-    if (cam) {
-        auto world = [this] {
-            Vec2 m = Input::mousePosition();
-            return cam->ScreenToWorldPoint({m.x, m.y, 0}).xy();
-        };
-        if (Input::GetMouseButtonDown(0)) startPos = world();
-        if (Input::GetMouseButton(0)) {
-            Vec2 delta = world() - startPos;
-            Vec3 p = transform().position();
+    // The primary pointer: the first finger down, or the mouse standing in for it.
+    if (cam && Input::touchCount() > 0) {
+        const platform::Touch t = Input::GetTouch(0);
+        const Vec2 world = cam->ScreenToWorldPoint({t.position.x, t.position.y, 0}).xy();
+        if (t.phase == platform::TouchPhase::Began) startPos = world;
+        if (t.phase != platform::TouchPhase::Ended && t.phase != platform::TouchPhase::Canceled) {
+            const Vec2 delta = world - startPos;
+            const Vec3 p = transform().position();
             targetPosX = platform::Clamp(p.x - delta.x, -kDragLimit, kDragLimit);
             targetPosY = platform::Clamp(p.y - delta.y, -kDragLimit, kDragLimit);
         }

@@ -144,24 +144,61 @@ TEST_F(CameraFollow, TheMapViewOpensOverTheHeroAndNoLongerFollowsIt) {
     EXPECT_NEAR(CamPos().x, at.x, 1e-3f);
 }
 
-TEST_F(CameraFollow, DraggingRightInTheMapViewMovesTheTargetLeft) {
+// The primary pointer: the mouse, or a finger on a phone.
+class MapDrag : public CameraFollow, public testing::WithParamInterface<bool> {
+  protected:
+    void Press(Vec2 p) {
+        if (GetParam())
+            Input::FeedTouch(3, TouchPhase::Began, p);
+        else
+            Input::FeedPointer(p, 0, true);
+    }
+    void Move(Vec2 p) {
+        if (GetParam())
+            Input::FeedTouch(3, TouchPhase::Moved, p);
+        else
+            Input::FeedPointer(p);
+    }
+    void Release(Vec2 p) {
+        if (GetParam())
+            Input::FeedTouch(3, TouchPhase::Ended, p);
+        else
+            Input::FeedPointer(p, 0, false);
+    }
+};
+
+TEST_P(MapDrag, DraggingRightMovesTheTargetLeft) {
     follow->SetSize();
     const Vec3 at = CamPos();
     const float ppu = cam->pixelsPerUnit();
     const Vec2 press{640, 360};
-    Input::FeedPointer(press, 0, true);
+    Press(press);
     Engine::Step(kDt);
-    Input::FeedPointer(press + Vec2{3 * ppu, 0});
+    Move(press + Vec2{3 * ppu, 0});
     Engine::Step(kDt);
     // The camera has moved a little towards the target since the press, so the target
     // is relative to where the camera stood in that frame.
     EXPECT_NEAR(follow->targetPosX, at.x - 3, 0.2f);
     EXPECT_NEAR(follow->targetPosY, at.y, 1e-3f);
-    Input::FeedPointer(press + Vec2{3 * ppu, 0}, 0, false);
+    Release(press + Vec2{3 * ppu, 0});
     for (int i = 0; i < 240; ++i) Engine::Step(kDt);
     EXPECT_NEAR(CamPos().x, follow->targetPosX, 1e-2f);
     EXPECT_LT(CamPos().x, at.x - 2.5f);
 }
+
+TEST_P(MapDrag, OutsideTheMapViewDraggingDoesNothing) {
+    const float before = follow->targetPosX;
+    Press({640, 360});
+    Engine::Step(kDt);
+    Move({900, 360});
+    Engine::Step(kDt);
+    EXPECT_FLOAT_EQ(follow->targetPosX, before);
+    Release({900, 360});
+    Engine::Step(kDt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointers, MapDrag, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Finger" : "Mouse"; });
 
 TEST_F(CameraFollow, DragTargetsStayWithinTheMapLimits) {
     follow->SetSize();
