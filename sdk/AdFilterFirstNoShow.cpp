@@ -1,5 +1,7 @@
 #include "sdk/AdFilterFirstNoShow.h"
 
+#include <climits>
+
 #include "core/PlayerPrefsMgr.h"
 #include "sdk/AdPosition.h"
 #include "sdk/SdkAb.h"
@@ -15,7 +17,9 @@ void AdFilterFirstNoShow::UpdateAbContent() {
 
 bool AdFilterFirstNoShow::Filter(AdPosition& ad) {
     UpdateAbContent();
-    const int count = PlayerPrefsMgr::GetInt(_key, 0) + 1;
+    // The stored count may be anything; it stops at the largest int instead of wrapping.
+    const int stored = PlayerPrefsMgr::GetInt(_key, 0);
+    const int count = stored < INT_MAX ? stored + 1 : stored;
     PlayerPrefsMgr::SetInt(_key, count);
     PlayerPrefsMgr::Save();
     if (_firstNoShowTimes <= 0) {

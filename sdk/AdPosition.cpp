@@ -1,6 +1,7 @@
 #include "sdk/AdPosition.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "core/PlayerPrefsMgr.h"
 #include "sdk/AdFilterVip.h"
@@ -77,7 +78,8 @@ void AdPosition::setDailyCount(int count) {
 }
 
 void AdPosition::OnFilterShow() {
-    setDailyCount(dailyCount_ + 1);
+    // The count comes from the stored settings: it stops at the largest int.
+    if (dailyCount_ < INT_MAX) setDailyCount(dailyCount_ + 1);
     if (!adFilters_) return;
     for (const auto& f : *adFilters_) f->OnShow(*this);
 }

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -148,6 +149,18 @@ TEST_F(AdFilters, UnreadableStoredTimeReadsAsZero) {
     SetClock(10'000);
     PlayerPrefs::SetString("AdFilter_Time__t", "junk");
     EXPECT_FALSE(filter.Filter(ad));
+}
+
+TEST_F(AdFilters, CountsStoredAtTheirLimitStayThere) {
+    // A settings file can hold any number; counting on must not wrap around.
+    PlayerPrefs::SetInt("Daily_Count_slot", INT32_MAX);
+    sdk::RewardAd ad("slot", 1);
+    sdk::AdFilterFirstNoShow first("f", "", 3, false);
+    PlayerPrefs::SetInt(first.GetRecordKey(), INT32_MAX);
+    EXPECT_TRUE(first.Filter(ad));
+    EXPECT_EQ(PlayerPrefs::GetInt(first.GetRecordKey()), INT32_MAX);
+    ad.OnFilterShow();
+    EXPECT_EQ(ad.dailyCount(), INT32_MAX);
 }
 
 TEST_F(AdFilters, ABValueOverridesTheThresholdEachTime) {
