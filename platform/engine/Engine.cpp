@@ -379,11 +379,15 @@ void Engine::ProcessLoads() {
     PendingLoad load = std::move(first);
     loads.erase(loads.begin());
 
-    // Unload the active scene: its roots get their OnDisable/OnDestroy.
-    std::vector<Ref<GameObject>> roots;
-    for (Transform* t : S().active->roots_) roots.emplace_back(t->gameObject());
-    for (auto& r : roots)
-        if (r) DestroyNow(r.get());
+    // Unload the active scene: its roots get their OnDisable/OnDestroy. In rounds:
+    // an OnDestroy may create objects in the scene, which must go through the same
+    // calls (freeing them with the scene would leave them in the registry).
+    while (!S().active->roots_.empty()) {
+        std::vector<Ref<GameObject>> roots;
+        for (Transform* t : S().active->roots_) roots.emplace_back(t->gameObject());
+        for (auto& r : roots)
+            if (r) DestroyNow(r.get());
+    }
     S().active = std::make_unique<Scene>(load.name);
     {
         ConstructionScope scope;

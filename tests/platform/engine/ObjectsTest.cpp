@@ -125,6 +125,25 @@ TEST_F(Objects, SceneChangeKeepsOnlyObjectsMarkedToSurvive) {
     EXPECT_EQ(Calls().back(), "a.OnDestroy");
 }
 
+TEST_F(Objects, ObjectsMadeWhileASceneUnloadsGoWithIt) {
+    // Leaves something behind when it goes, as a broken crate drops its loot.
+    struct Dropper : Component {
+        void OnDestroy() override { GameObject::Create("drop")->AddComponent<Probe>("drop"); }
+    };
+    SceneManager::RegisterScene("TestDropper",
+                                [] { GameObject::Create("crate")->AddComponent<Dropper>(); });
+    SceneManager::RegisterScene("TestAfterDropper", [] { GameObject::Create("next"); });
+    SceneManager::LoadScene("TestDropper");
+    Engine::Step(0.01f);
+    SceneManager::LoadScene("TestAfterDropper");
+    Engine::Step(0.01f);
+    EXPECT_EQ(GameObject::Find("drop"), nullptr);
+    EXPECT_EQ(Calls().back(), "drop.OnDestroy");
+    Calls().clear();
+    Engine::Step(0.01f);  // nothing of the old scene is called any more
+    EXPECT_TRUE(Calls().empty());
+}
+
 TEST_F(Objects, AsyncLoadWaitsForActivation) {
     SceneManager::RegisterScene("TestAsync", [] { GameObject::Create("async"); });
     auto op = SceneManager::LoadSceneAsync("TestAsync");
