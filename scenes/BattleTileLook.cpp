@@ -16,13 +16,18 @@ using platform::Sprite;
 using platform::SpriteRenderer;
 using platform::Vec3;
 
-int BattleTileLook::FloorVariant(int x, int y, int variants) {
-    if (variants <= 1) return 0;
+uint32_t BattleTileLook::CellHash(int x, int y) {
     // A fixed hash of the cell: the look never draws from the game's random sequence.
     uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;
+    return h;
+}
+
+int BattleTileLook::FloorVariant(int x, int y, int variants) {
+    if (variants <= 1) return 0;
+    const uint32_t h = CellHash(x, y);
     // Two common looks; the others (cracks, moss) now and then.
     const uint32_t roll = h % 10;
     if (roll < 4 || variants == 1) return 0;
@@ -70,6 +75,10 @@ void BattleTileLook::Dress(const dungeon::Placement& p, bool underWallFace) {
                     ? spriteBase + "Shadow"
                     : spriteBase + std::to_string(FloorVariant(p.cellX, p.cellY, variants));
             view->sprite = Resources::Load<Sprite>(name);
+            // A touch lighter or darker per cell, so the slabs do not read as a grid.
+            const float shade =
+                0.9f + 0.01f * static_cast<float>(CellHash(p.cellX + 101, p.cellY - 37) % 11);
+            view->color = {shade, shade, shade, 1};
             break;
         }
         case Part::Wall: {

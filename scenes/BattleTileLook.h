@@ -9,6 +9,7 @@
 // template's sprite and turn with the tile, except the north ones, which stand in
 // the row of faces and show the face of their wall (spriteBase). Main thread only.
 
+#include <cstdint>
 #include <string>
 
 #include "dungeon/Placement.h"
@@ -30,6 +31,8 @@ class BattleTileLook : public platform::Component {
     // directly south of a wall whose face shows.
     void Dress(const dungeon::Placement& p, bool underWallFace);
 
+    // A fixed hash of a cell (never a draw from the game's random sequence).
+    static uint32_t CellHash(int x, int y);
     // The floor variant of a cell: mostly plain, now and then worn or cracked.
     static int FloorVariant(int x, int y, int variants);
     // World rotation of a wall's sprite for its kind, and whether its face shows.
