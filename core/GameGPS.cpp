@@ -193,7 +193,9 @@ std::string GameGPS::ToJson() {
         e["Value"] = platform::B64X::Decode(item.Value);
         j["items"].push_back(std::move(e));
     }
-    return j.dump();
+    // A value cut in the middle of a letter must not stop the save (dump would
+    // throw): such bytes are written as U+FFFD.
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 bool GameGPS::FromJson(std::string_view json, DataState& out) {

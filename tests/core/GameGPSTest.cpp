@@ -106,6 +106,18 @@ TEST_F(GameGPSTest, SaveWaitsForTheTutorialThenRoundTripsAcrossRuns) {
     EXPECT_TRUE(said.empty()) << "a second Initialize neither reloads nor calls back";
 }
 
+TEST_F(GameGPSTest, TextThatIsNotUtf8IsStillSaved) {
+    core::TutorialFlags::isOverTut = true;
+    GameGPS::SetInt("lvlGeneral", 4);
+    GameGPS::SetString("name", "cut mid-letter \xC3");
+    GameGPS::Save();
+    ASSERT_TRUE(platform::PlayerPrefs::HasKey("profile"));
+    Restart();
+    GameGPS::Authenticated();
+    EXPECT_EQ(GameGPS::GetInt("lvlGeneral", 1), 4);
+    EXPECT_EQ(GameGPS::GetString("name").rfind("cut mid-letter ", 0), 0u);
+}
+
 TEST_F(GameGPSTest, UnreadableProfileIsKeptAsideAndTheGameStartsEmpty) {
     // rows: stored "profile" text
     const char* bad[] = {"not base64 !!", "AAAA", "c29tZSBqdW5r"};
