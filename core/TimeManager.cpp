@@ -70,7 +70,13 @@ void TimeManager::SetTime() {
                 "TimeManager: stored Ttime is not a past time; no offline time counted");
             timePassed = 0;
         } else {
-            newTime = std::max(0, intTime - saveTime - static_cast<int>(std::floor(curTime)));
+            // The stored play time comes from the profile: one that is no count of
+            // seconds (negative, not a number) counts as none, and the sum is made
+            // wide so a huge one cannot overflow.
+            double played = std::floor(curTime);
+            if (!(played >= 0)) played = 0;
+            double gap = static_cast<double>(intTime) - saveTime - played;
+            newTime = gap > 0 ? static_cast<int>(gap) : 0;
             timePassed = newTime;
         }
     }

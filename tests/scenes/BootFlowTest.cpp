@@ -59,6 +59,32 @@ TEST_F(BootFlow, OfflineTimeIsTheGapLessThePreviousPlayTime) {
     EXPECT_EQ(core::GameGPS::GetFloat("curTime", -1), 0);
 }
 
+TEST_F(BootFlow, AStoredPlayTimeOutOfRangeNeverOverflowsTheOfflineTime) {
+    // The previous run started 1000 s ago.
+    struct Case {
+        const char* played;  // stored "curTime"
+        int passed;          // timePassed
+    };
+    // played, passed
+    const Case cases[] = {
+        {"5000", 0},     // longer than the gap
+        {"3e9", 0},      // beyond what an int holds
+        {"-3e9", 1000},  // no count of seconds: counts as none
+        {"nan", 1000},
+    };
+    for (const Case& c : cases) {
+        platform::Engine::Teardown();
+        core::GameGPS::data = {};
+        core::GameGPS::isInit = false;
+        core::GameGPS::SetString("Ttime", std::to_string(nowMs / 1000 - 1000));
+        core::GameGPS::SetString("curTime", c.played);
+        platform::SceneManager::LoadScene("Init");
+        RunFrames(1);
+        ASSERT_TRUE(core::TimeManager::instance);
+        EXPECT_EQ(core::TimeManager::instance->timePassed, c.passed) << c.played;
+    }
+}
+
 TEST_F(BootFlow, FirstLaunchAndUnreadableStampCountNoOfflineTime) {
     for (const char* stamp : {"", "garbage", "99999999999"}) {
         platform::Engine::Teardown();
