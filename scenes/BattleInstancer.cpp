@@ -16,31 +16,33 @@ using dungeon::Placement;
 
 namespace {
 
-long long Key(int x, int y) {
-    return (static_cast<long long>(x) << 32) ^ static_cast<unsigned int>(y);
+uint64_t Key(int x, int y) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y);
 }
 
 }  // namespace
 
 bool BattleInstancer::UnderWallFace(int x, int y) {
     if (!level) return false;
-    if (shadeFor_ != &level->map || shadeSize_ != level->map.size()) {
+    if (!shadeBuilt_) {
         shadeCells_.clear();
         for (const MapTile& t : level->map)
             if (t.type == MapTile::kWallNorth || t.type == MapTile::kCorridorWallNorth ||
                 t.type == MapTile::kCornerNorthWest || t.type == MapTile::kCornerNorthEast)
                 shadeCells_.insert(Key(t.x, t.y - 1));
-        shadeFor_ = &level->map;
-        shadeSize_ = level->map.size();
+        shadeBuilt_ = true;
     }
     return shadeCells_.count(Key(x, y)) > 0;
 }
 
 void BattleInstancer::Instantiate(const Placement& p) {
     if (p.aboutVertical) {
-        platform::log::Warn("BattleInstancer: 3D placements are not shown");
+        if (!warned3d_) platform::log::Warn("BattleInstancer: 3D placements are not shown");
+        warned3d_ = true;
         return;
     }
+    // The first tile of a level: the map is new.
+    if (p.role == Placement::Role::Tile && p.tile == 0) shadeBuilt_ = false;
     platform::GameObject* g = nullptr;
     {
         // The instance wakes when this scope ends, placed and dressed.
@@ -68,6 +70,8 @@ void BattleInstancer::ClearAll(bool immediate) {
             platform::Destroy(g);
     }
     made_.clear();
+    shadeBuilt_ = false;
+    warned3d_ = false;
 }
 
 }  // namespace scenes

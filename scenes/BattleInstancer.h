@@ -9,6 +9,7 @@
 // looks like comes from its cell, so a seeded level is the same with or without
 // objects. 2D levels only. Main thread only.
 
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -37,9 +38,9 @@ class BattleInstancer : public dungeon::LevelInstancer {
 
   private:
     std::vector<platform::Ref<platform::GameObject>> made_;
-    std::unordered_set<long long> shadeCells_;  // floors lying under a wall's face
-    const void* shadeFor_ = nullptr;            // the map shadeCells_ was built from
-    size_t shadeSize_ = 0;
+    std::unordered_set<uint64_t> shadeCells_;  // floors lying under a wall's face
+    bool shadeBuilt_ = false;                  // for the level being instanced
+    bool warned3d_ = false;
 
     bool UnderWallFace(int x, int y);
 };
