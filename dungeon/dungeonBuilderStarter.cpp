@@ -1,5 +1,6 @@
 #include "dungeon/dungeonBuilderStarter.h"
 
+#include "core/TutorialFlags.h"
 #include "dungeon/DungeonBuilder.h"
 #include "dungeon/GameManager.h"
 #include "dungeon/GoblinChoose.h"
@@ -104,7 +105,7 @@ void dungeonBuilderStarter::dungeonStarter() {
     int groups;
     if (level < 6) {
         groups = Random::Range(3 * c, 5 * c);
-        if (isOverTutBattle && !isOverTutBattle()) groups += 1;
+        if (!core::TutorialFlags::isOverTutBattle) groups += 1;
     } else {
         groups = Random::Range(5 * c, 6 * c);
     }

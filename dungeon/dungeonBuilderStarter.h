@@ -1,9 +1,9 @@
 #pragma once
 // The battle scene's run setup: dresses the generator for the current level
 // (theme, room count, sizes, boss, spawn options) and generates.
-// Main thread only; reads GameManager's level state.
+// Main thread only; reads GameManager's level state and whether the battle tutorial
+// is finished (core::TutorialFlags).
 
-#include <functional>
 #include <string>
 
 namespace dungeon {
@@ -54,10 +54,6 @@ class dungeonBuilderStarter {
     std::string wallGreen = "Prefab/Dungeon/WallGreen";
     std::string wall1Green = "Prefab/Dungeon/CorridorWallGreen";
     std::string cornerGreen = "Prefab/Dungeon/CornerGreen";
-
-    // Whether the battle tutorial is finished (the tutorial's isOverTutBattle).
-    // Unset counts as finished.
-    std::function<bool()> isOverTutBattle;
 
     // What the latest dungeonStarter() chose.
     int theme = -1;

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "core/TutorialFlags.h"
 #include "dungeon/DungeonBuilderLoop.h"
 #include "dungeon/GoblinSpawn.h"
 #include "platform/engine/Engine.h"
@@ -135,8 +136,7 @@ TEST_P(GoblinGroups, CountByLevelAndTutorial) {
     bool sawLo = false, sawHi = false;
     for (uint64_t seed = 1; seed <= 150; ++seed) {
         BattleDungeon d({c.level, seed, true, false});  // arena: two rooms, so c = 2
-        const bool over = c.tutorialOver;
-        d.starter.isOverTutBattle = [over] { return over; };
+        core::TutorialFlags::isOverTutBattle = c.tutorialOver;
         d.Generate();
         const int g = d.builder.spawnOptions.back().minSpawnCount;
         const int lo = c.loPerRoom * 2 + c.loExtra, hi = c.hiPerRoom * 2 + c.hiExtra;
@@ -156,14 +156,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, GoblinGroups,
                              GroupCase{"level6", 6, true, 5, 0, 6, -1},
                              GroupCase{"level6TutorialOpen", 6, false, 5, 0, 6, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(SpawnOptions, UnsetTutorialFlagCountsAsFinished) {
-    for (uint64_t seed = 1; seed <= 60; ++seed) {
-        BattleDungeon d({1, seed, true, false});
-        d.Generate();
-        EXPECT_LE(d.builder.spawnOptions.back().minSpawnCount, 9);  // R(6, 10) without the extra
-    }
-}
 
 // Stored as 6c to 4c; drawn from 4c to 6c, both included.
 TEST(SpawnOptions, CrystalCountRunsFromFourToSixPerRoom) {
