@@ -12,6 +12,7 @@
 // Event types are small non-negative integers (enumerations); a negative value
 // is ignored with no effect.
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -106,14 +107,17 @@ class SLockList {
         CheckDelayEvent();
     }
 
+    // Runs the waiting calls whose walk has ended, in arrival order. A call still
+    // blocked stays queued for the walk that blocks it: taking it out here would
+    // only queue it again, for ever.
     void CheckDelayEvent() {
-        while (!delayEventList.empty()) {
-            // Still blocked: the walk that blocks it runs the queue when it ends.
-            // Taking it out here would only queue it again, for ever.
-            int i = static_cast<int>(delayEventList.front().eventType);
-            if (i < static_cast<int>(callbackLinkList.size()) && callbackLinkList[i].isLock) return;
-            DelayEventNode d = std::move(delayEventList.front());
-            delayEventList.pop_front();
+        for (;;) {
+            auto it =
+                std::find_if(delayEventList.begin(), delayEventList.end(),
+                             [this](const DelayEventNode& d) { return !IsLocked(d.eventType); });
+            if (it == delayEventList.end()) return;
+            DelayEventNode d = std::move(*it);
+            delayEventList.erase(it);
             Call(d.eventType, std::move(d.action));
         }
     }
@@ -129,6 +133,12 @@ class SLockList {
     std::deque<DelayEventNode> delayEventList;
 
   private:
+    bool IsLocked(TEvent eventType) const {
+        int i = static_cast<int>(eventType);
+        return i >= 0 && i < static_cast<int>(callbackLinkList.size()) &&
+               callbackLinkList[i].isLock;
+    }
+
     void Unlink(const std::shared_ptr<EventNode>& node) {
         int i = static_cast<int>(node->eventType);
         if (i < 0 || i >= static_cast<int>(callbackLinkList.size())) return;

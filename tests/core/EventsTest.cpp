@@ -80,6 +80,30 @@ TEST(SLockList, ACallWaitingForItsWalkIsNotRunByAnotherEventsWalk) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "a-end", "a"}));
 }
 
+TEST(SLockList, AWaitingCallRunsRightAfterItsOwnWalkEvenInsideAnother) {
+    core::SEventDispatch<Ev> d;
+    std::vector<std::string> calls;
+    int k1, k2;
+    bool onceA = false, onceB = false;
+    d.Add(&k1, Ev::A, core::SEventDispatch<Ev>::Callback([&] {
+        calls.push_back("a");
+        if (onceA) return;
+        onceA = true;
+        d.EmitEvent(Ev::B);
+        calls.push_back("a-end");
+    }));
+    d.Add(&k2, Ev::B, core::SEventDispatch<Ev>::Callback([&] {
+        calls.push_back("b");
+        if (onceB) return;
+        onceB = true;
+        d.EmitEvent(Ev::A);  // waits for the outer walk of A
+        d.EmitEvent(Ev::B);  // waits for this walk of B only
+        calls.push_back("b-end");
+    }));
+    d.EmitEvent(Ev::A);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "b-end", "b", "a-end", "a"}));
+}
+
 TEST(SEventDispatch, ArgumentsSelectTheListenerKind) {
     core::SEventDispatch<Ev> d;
     int plain = 0, withArgs = 0, key;
