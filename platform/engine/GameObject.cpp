@@ -165,6 +165,9 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 namespace {
 
 GameObject* CloneTree(const GameObject* src, Transform* parent) {
+    // The children as they are now: a copy placed under its own original must not
+    // copy itself.
+    std::vector<Transform*> kids = src->transform().children();
     GameObject* dst = GameObject::Create(src->name, parent);
     dst->tag = src->tag;
     dst->layer = src->layer;
@@ -173,8 +176,7 @@ GameObject* CloneTree(const GameObject* src, Transform* parent) {
     dst->transform().localScale = src->transform().localScale;
     if (!src->activeSelf()) dst->SetActive(false);
     GameObject::CopyComponents(*src, *dst);
-    for (Transform* child : src->transform().children())
-        CloneTree(child->gameObject(), &dst->transform());
+    for (Transform* child : kids) CloneTree(child->gameObject(), &dst->transform());
     return dst;
 }
 

@@ -107,6 +107,16 @@ TEST_F(Objects, InstantiateCopiesHierarchyAndComponents) {
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Enemy").size(), 2u);
 }
 
+TEST_F(Objects, InstantiateUnderTheOriginalCopiesItAsItWas) {
+    auto* src = GameObject::Create("branch");
+    GameObject::Create("leaf", &src->transform());
+    GameObject::Create("bud", &src->transform());
+    GameObject* copy = Instantiate(src, &src->transform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(src->transform().childCount(), 3) << "leaf, bud and the copy";
+    EXPECT_EQ(copy->transform().childCount(), 2) << "only what the original had";
+}
+
 TEST_F(Objects, SceneChangeKeepsOnlyObjectsMarkedToSurvive) {
     SceneManager::RegisterScene("TestA",
                                 [] { GameObject::Create("inA")->AddComponent<Probe>("a"); });
