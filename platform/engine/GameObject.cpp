@@ -121,7 +121,10 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
         std::string_view rootName = path.substr(0, slash);
         for (GameObject* root : AllRoots()) {
             if (root->name != rootName || !root->activeSelf_) continue;
-            Transform* t = root->transform_.Find(path.substr(slash + 1));
+            // "/Canvas" names the root itself.
+            std::string_view rest =
+                slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+            Transform* t = root->transform_.Find(rest);
             if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
         }
         return nullptr;

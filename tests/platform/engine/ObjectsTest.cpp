@@ -83,6 +83,8 @@ TEST_F(Objects, ChildPathLookupAndWorldTransforms) {
     EXPECT_EQ(root->transform().Find("bg/title"), &title->transform());
     EXPECT_EQ(root->transform().Find("bg/none"), nullptr);
     EXPECT_EQ(GameObject::Find("Canvas/bg/title"), title);
+    EXPECT_EQ(GameObject::Find("/Canvas/bg"), bg);
+    EXPECT_EQ(GameObject::Find("/Canvas"), root) << "a leading slash names a root";
     Vec3 p = bg->transform().position();
     EXPECT_NEAR(p.x, 10, 1e-4);
     EXPECT_NEAR(p.y, 1, 1e-4);
