@@ -17,7 +17,8 @@ namespace {
 CommonOptions g_dumpOpts, g_setOpts;
 std::string g_key, g_value;
 
-// Dump is read-only: it never creates a store or moves a profile aside.
+// Dump never writes the profile nor moves it aside (a settings file that is not
+// a store at all is still kept aside by the store itself, as at every start).
 int Dump() {
     ApplyCommonOptions(g_dumpOpts);
     auto file = platform::Paths::DataDir() / "settings.db";

@@ -85,11 +85,19 @@ void GameGPS::Authenticated() {
     }
     if (!why.empty()) {
         // Never lose a profile: keep the unreadable text beside, under a key of its own.
-        std::string aside(kCorruptKey);
-        if (platform::PlayerPrefs::HasKey(aside))
-            aside += "." + std::to_string(platform::Application::UnixSeconds());
-        platform::PlayerPrefs::SetString(aside, stored);
-        platform::PlayerPrefs::Save();
+        // The same text seen again on a later start is already kept: no new copy.
+        std::string aside;
+        for (const std::string& key : platform::PlayerPrefs::Keys())
+            if (key.rfind(kCorruptKey, 0) == 0 && platform::PlayerPrefs::GetString(key) == stored)
+                aside = key;
+        if (aside.empty()) {
+            aside = std::string(kCorruptKey);
+            std::string base = aside + "." + std::to_string(platform::Application::UnixSeconds());
+            for (int n = 1; platform::PlayerPrefs::HasKey(aside); ++n)
+                aside = n == 1 ? base : base + "." + std::to_string(n);
+            platform::PlayerPrefs::SetString(aside, stored);
+            platform::PlayerPrefs::Save();
+        }
         platform::log::Error("GameGPS: the stored profile cannot be read (" + why +
                              "); kept as \"" + aside + "\", starting from an empty table");
         data = DataState{};

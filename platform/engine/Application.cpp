@@ -57,12 +57,17 @@ void Application::CancelQuit() {
 void Application::OpenURL(std::string_view url) {
     S().opened.emplace_back(url);
     if (!S().launchBrowser) return;
+    // Collect earlier openers that have finished, so none lingers as a zombie.
+    static std::vector<pid_t> openers;
+    std::erase_if(openers, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
     std::string u(url);
     char* argv[] = {const_cast<char*>("xdg-open"), u.data(), nullptr};
     pid_t pid;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
         log::Warn("Application: cannot start xdg-open to open an address");
+        return;
     }
+    openers.push_back(pid);
 }
 
 const std::vector<std::string>& Application::OpenedUrls() {

@@ -105,6 +105,7 @@ class Component : public Object {
     bool enableCalled_ = false;
     bool started_ = false;
     bool destroyPending_ = false;
+    bool destroyCalled_ = false;  // OnDestroy runs once, even when destroyed again from inside it
     size_t registryIndex_ = 0;
     std::vector<RunningRoutine> routines_;
     std::vector<TimedCall> invokes_;

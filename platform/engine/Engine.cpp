@@ -254,7 +254,10 @@ void Engine::DestroyNow(Component* c) {
     c->destroyPending_ = true;
     Deactivate(c);
     if (!guard) return;
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_ && !c->destroyCalled_) {
+        c->destroyCalled_ = true;
+        c->OnDestroy();
+    }
     if (!guard) return;
     c->StopAllCoroutines();
     Unregister(c);
@@ -286,7 +289,10 @@ void Engine::DestroyNow(GameObject* obj) {
     for (auto& r : comps) {
         if (Component* c = r.get()) {
             c->destroyPending_ = true;
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_ && !c->destroyCalled_) {
+                c->destroyCalled_ = true;
+                c->OnDestroy();
+            }
         }
     }
     if (!guard) return;

@@ -155,3 +155,24 @@ TEST_F(GameGPSTest, SaveRunsTheSavedHooksAfterWritingTheProfile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameGPSTest, TheSameCorruptProfileOnEveryStartIsKeptOnce) {
+    platform::PlayerPrefs::SetString("profile", "still broken!!");
+    for (int start = 0; start < 3; ++start) core::GameGPS::Authenticated();
+    int copies = 0;
+    for (auto& k : platform::PlayerPrefs::Keys())
+        if (k.rfind("profile.corrupt", 0) == 0) ++copies;
+    EXPECT_EQ(copies, 1);
+    platform::PlayerPrefs::SetString("profile", "broken otherwise!!");
+    core::GameGPS::Authenticated();
+    platform::PlayerPrefs::SetString("profile", "and a third way!!");
+    core::GameGPS::Authenticated();
+    copies = 0;
+    for (auto& k : platform::PlayerPrefs::Keys())
+        if (k.rfind("profile.corrupt", 0) == 0) ++copies;
+    EXPECT_EQ(copies, 3) << "different texts in the same second each keep a copy";
+}
+
+}  // namespace

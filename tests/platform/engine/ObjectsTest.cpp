@@ -186,3 +186,27 @@ TEST_F(Objects, TemplatesBuildFreshInstancesUnderAParent) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SelfDestroyer : platform::Component {
+    int* calls;
+    explicit SelfDestroyer(int* c) : calls(c) {}
+    void OnDestroy() override {
+        ++*calls;
+        platform::DestroyImmediate(gameObject());
+    }
+};
+
+TEST(ObjectsDestroy, OnDestroyRunsOnceWhenItDestroysItsOwnObjectAgain) {
+    int calls = 0;
+    auto* go = platform::GameObject::Create("x");
+    go->AddComponent<SelfDestroyer>(&calls);
+    platform::Ref<platform::GameObject> ref(go);
+    platform::Destroy(go);
+    platform::Engine::Step(0.01f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace
