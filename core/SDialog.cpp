@@ -50,13 +50,10 @@ void SDialog::DoHideAnimation() {
         OnCloseAnimationFinish();
         return;
     }
-    std::weak_ptr<SDialog> weak = weak_from_this();
+    // Held by the timer: a dialog the manager forgot (Clear) still ends its page.
+    std::shared_ptr<SDialog> self = weak_from_this().lock();
     SDialogManager::timer().SetTimer(
-        clip->length,
-        [weak, serial, page] {
-            if (auto d = weak.lock()) d->EndCloseAnimation(serial, page);
-        },
-        "", 1);
+        clip->length, [this, self, serial, page] { EndCloseAnimation(serial, page); }, "", 1);
 }
 
 void SDialog::EndCloseAnimation(int serial, const platform::Ref<platform::GameObject>& page) {
@@ -101,18 +98,17 @@ platform::Button* SDialog::AddButtonClick(const std::string& path, std::function
 platform::Button* SDialog::AddButtonClick(platform::Button* button, std::function<void()> callback,
                                           float clickInterval) {
     if (!button) return nullptr;
+    // The page's buttons keep their dialog alive while the page lives: callbacks
+    // use the dialog, and a dialog the manager forgot (Clear) still has its page.
+    std::shared_ptr<SDialog> self = weak_from_this().lock();
     if (clickInterval <= 0) {
-        button->onClick.AddListener(std::move(callback));
+        button->onClick.AddListener([self, cb = std::move(callback)] { cb(); });
         return button;
     }
-    std::weak_ptr<SDialog> weak = weak_from_this();
-    button->onClick.AddListener([weak, button, clickInterval, cb = std::move(callback)] {
-        auto d = weak.lock();
-        if (!d) return;
-        if (!d->_lastButtonClickTimes)
-            d->_lastButtonClickTimes =
-                std::make_unique<std::map<const platform::Button*, double>>();
-        auto& times = *d->_lastButtonClickTimes;
+    button->onClick.AddListener([this, self, button, clickInterval, cb = std::move(callback)] {
+        if (!_lastButtonClickTimes)
+            _lastButtonClickTimes = std::make_unique<std::map<const platform::Button*, double>>();
+        auto& times = *_lastButtonClickTimes;
         double now = platform::Time::realtimeSinceStartup();
         auto it = times.find(button);
         double last = it == times.end() ? 0 : it->second;

@@ -310,6 +310,29 @@ TEST_F(DialogTest, CloseAllClosesEveryOpenDialogAndClearForgets) {
     EXPECT_TRUE(page && page->activeInHierarchy());  // untouched
 }
 
+// After Clear nobody but the page refers to a dialog: its buttons and its close
+// animation must still reach a live dialog.
+TEST_F(DialogTest, AForgottenDialogLivesAsLongAsItsPage) {
+    Ref<GameObject> page(dm().OpenDialog<TestDialog>()->panel()->gameObject());
+    dm().Clear();
+    Engine::Step(5);
+    auto* ok = core::UGUIExtensions::FindCom<Button>(&page->transform(), "bg/okBtn");
+    ok->Press();  // throttled binding
+    core::UGUIExtensions::FindCom<Button>(&page->transform(), "closeBtn")->Press();
+    EXPECT_EQ(Calls().back(), "OnExit");
+    Engine::Step(kFrame);
+    EXPECT_FALSE(page);
+
+    auto closing = dm().OpenDialog<AnimatedDialog>();
+    Ref<GameObject> closingPage(closing->panel()->gameObject());
+    closing->Close();
+    closing.reset();
+    dm().Clear();
+    Run(0.6f);
+    EXPECT_EQ(Calls().back(), "OnExit");
+    EXPECT_FALSE(closingPage);
+}
+
 TEST_F(DialogTest, ListenersAreRemovedBySubscriberAndSeeTheDialogsType) {
     int a = 0, b = 0;
     int keyA = 0, keyB = 0;
