@@ -71,11 +71,12 @@ Text::Layout Text::LayOut(float width, float height, float scale) const {
     base.italic = italic;
     std::vector<TextRun> runs;
     if (supportRichText) {
-        runs = RichText::Parse(text, base);
-        // <size=n> is in canvas units like fontSize.
+        // <size=n> is in canvas units like fontSize: parse in units, then scale every run.
+        TextStyle units = base;
+        units.size = std::max(1, fontSize);
+        runs = RichText::Parse(text, units);
         for (auto& r : runs)
-            if (r.style.size != base.size)
-                r.style.size = std::max(1, static_cast<int>(std::lround(r.style.size * scale)));
+            r.style.size = std::max(1, static_cast<int>(std::lround(r.style.size * scale)));
     } else if (!text.empty()) {
         runs.push_back({text, base});
     }

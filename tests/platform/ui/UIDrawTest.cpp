@@ -181,6 +181,14 @@ TEST(TextLayout, ScalesWithTheCanvas) {
     Text::Layout two = t->LayOut(800, 200, 2);
     EXPECT_EQ(two.segments[0].style.size, 40);
     EXPECT_NEAR(two.segments[0].width, 2 * one.segments[0].width, 3);
+    // <size=n> is in canvas units too, whatever n is next to the scaled base size.
+    t->text = "<size=40>Big</size> <size=10>small</size>";
+    Text::Layout sized = t->LayOut(800, 200, 2);
+    ASSERT_EQ(sized.segments.size(), 3u);
+    EXPECT_EQ(sized.segments[0].style.size, 80);
+    EXPECT_EQ(sized.segments[2].style.size, 20);
+    t->text = "<size=20>same</size>";
+    EXPECT_EQ(t->LayOut(400, 100, 0.5f).segments[0].style.size, 10);
 }
 
 }  // namespace
