@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "net/ResponseReader.h"
+
 namespace net {
 
 std::optional<ApiResp> ApiResp::Parse(std::string_view text) {
@@ -10,15 +12,11 @@ std::optional<ApiResp> ApiResp::Parse(std::string_view text) {
     ApiResp r;
     try {
         // A null member reads as absent.
-        auto take = [&j](const char* key, auto& out) {
-            auto it = j.find(key);
-            if (it != j.end() && !it->is_null()) it->get_to(out);
-        };
-        take("data", r.data);
-        take("code", r.code);
-        take("message", r.message);
-        take("description", r.description);
-        take("timestamp", r.timestamp);
+        ResponseReader::Take(j, "data", r.data);
+        ResponseReader::Take(j, "code", r.code);
+        ResponseReader::Take(j, "message", r.message);
+        ResponseReader::Take(j, "description", r.description);
+        ResponseReader::Take(j, "timestamp", r.timestamp);
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;
     }

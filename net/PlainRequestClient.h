@@ -36,6 +36,7 @@
 
 #include "net/EncryptionData.h"
 #include "net/LoginNetRequestDataBase.h"
+#include "net/ResponseReader.h"
 #include "platform/engine/Routine.h"
 
 namespace net {
@@ -207,15 +208,12 @@ Envelope PlainRequestClient::ByteToResponseData(const std::optional<std::string>
     if (!ReadEnvelope(*bytes, j)) return env;
     Envelope parsed;
     try {
-        auto take = [&j](const char* key, auto& out) {
-            auto it = j.find(key);
-            if (it != j.end() && !it->is_null()) it->get_to(out);
-        };
-        take("code", parsed.code);
-        take("description", parsed.description);
-        take("message", parsed.message);
-        take("timestamp", parsed.timestamp);
-        if constexpr (requires { parsed.goldCoin; }) take("goldCoin", parsed.goldCoin);
+        ResponseReader::Take(j, "code", parsed.code);
+        ResponseReader::Take(j, "description", parsed.description);
+        ResponseReader::Take(j, "message", parsed.message);
+        ResponseReader::Take(j, "timestamp", parsed.timestamp);
+        if constexpr (requires { parsed.goldCoin; })
+            ResponseReader::Take(j, "goldCoin", parsed.goldCoin);
         if (auto it = j.find("data"); it != j.end()) parsed.data = *it;
     } catch (const nlohmann::json::exception& e) {
         LogError("envelope member of the wrong type (json error " + std::to_string(e.id) + ")");

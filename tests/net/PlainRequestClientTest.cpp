@@ -299,7 +299,17 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr},
         DecodeCase{"PayCodeOfWrongType", P,
                    [] { return std::string(R"({"code":"ok","data":{"x":7}})"); }, As::Record, -1,
-                   nullptr}),
+                   nullptr},
+        // A code beyond 32 bits is no code at all, not one cut down to 200.
+        DecodeCase{"AccountCodeBeyondRange", A,
+                   [] { return std::string(R"({"code":4294967496,"data":{"x":7}})"); }, As::Record,
+                   -1, nullptr},
+        DecodeCase{"PayCodeHugeFloat", P,
+                   [] { return std::string(R"({"code":1e300,"data":{"x":7}})"); }, As::Record, -1,
+                   nullptr},
+        DecodeCase{"AccountTimestampBeyondRange", A,
+                   [] { return std::string(R"({"code":200,"timestamp":1e30,"data":{"x":7}})"); },
+                   As::Record, -1, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlainEnvelope, AccountFlagsFollowCodeAndMessage) {

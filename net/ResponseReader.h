@@ -1,0 +1,59 @@
+#pragma once
+// Reading what the backend sends into our own fields.
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+namespace net {
+
+class ResponseReader {
+  public:
+    // Copies member key of the object j into out; an absent or null member leaves out
+    // as it is. A number that does not fit an integer field throws
+    // nlohmann::json::out_of_range instead of wrapping round (a code of 2^32 + 200
+    // must not read as 200); other mismatches throw nlohmann's type_error.
+    template <class T>
+    static void Take(const nlohmann::json& j, const char* key, T& out);
+
+  private:
+    [[noreturn]] static void OutOfRange(const char* key);
+};
+
+template <class T>
+void ResponseReader::Take(const nlohmann::json& j, const char* key, T& out) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return;
+    const nlohmann::json& v = *it;
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        using Limits = std::numeric_limits<T>;
+        if (v.is_number_unsigned()) {
+            auto u = v.get<uint64_t>();
+            if (u > static_cast<uint64_t>(Limits::max())) OutOfRange(key);
+            out = static_cast<T>(u);
+            return;
+        }
+        if (v.is_number_integer()) {
+            auto i = v.get<int64_t>();
+            if (i < static_cast<int64_t>(Limits::min()) || i > static_cast<int64_t>(Limits::max()))
+                OutOfRange(key);
+            out = static_cast<T>(i);
+            return;
+        }
+        if (v.is_number_float()) {
+            // Casting a double beyond the type is undefined, so test the range first.
+            double d = v.get<double>();
+            if (!(d >= static_cast<double>(Limits::min()) &&
+                  d < static_cast<double>(Limits::max()) + 1.0))
+                OutOfRange(key);
+            out = static_cast<T>(d);
+            return;
+        }
+    }
+    v.get_to(out);
+}
+
+}  // namespace net
