@@ -36,7 +36,8 @@ void InstallOwnTimerHook() {
     if (HookInstalled()) return;
     HookInstalled() = true;
     platform::Engine::AddFrameHook(platform::FramePhase::AfterLateUpdate, [] {
-        if (!S().timer) S().ownTimer.Update(platform::Time::unscaledDeltaTime());
+        // Also after the hand-over: what was set on it before still has to fire.
+        S().ownTimer.Update(platform::Time::unscaledDeltaTime());
     });
 }
 

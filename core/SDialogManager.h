@@ -81,7 +81,8 @@ class SDialogManager {
     void OnDialogClose(SDialog* dialog);
 
     // The framework timer list. The boot object hands in its own list with
-    // UseTimer; until then the manager keeps one, stepped by an engine hook.
+    // UseTimer; until then the manager keeps one, stepped by an engine hook
+    // (which keeps stepping it for the timers set before the hand-over).
     static STimer& timer();
     static void UseTimer(STimer* timer);
     // What hides the scene's objects while a dialog opens (the dungeon's

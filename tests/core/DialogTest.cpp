@@ -364,6 +364,15 @@ TEST_F(DialogTest, TheBootObjectsTimerListTakesOver) {
     EXPECT_FALSE(dm().hasAnyDialog());
 }
 
+TEST_F(DialogTest, ACloseAnimationStartedBeforeTheHandOverStillEnds) {
+    auto d = dm().OpenDialog<AnimatedDialog>();
+    d->Close();
+    core::STimer boot;
+    SDialogManager::UseTimer(&boot);
+    Run(0.6f);
+    EXPECT_FALSE(dm().hasAnyDialog());
+}
+
 // ---------------- UIManager ----------------
 
 TEST_F(DialogTest, InitUIPlacesTemplatesInTheirLayers) {
