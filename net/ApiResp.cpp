@@ -7,7 +7,7 @@
 namespace net {
 
 std::optional<ApiResp> ApiResp::Parse(std::string_view text) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
+    auto j = ResponseReader::Parse(text);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     ApiResp r;
     try {

@@ -25,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "net/ResponseReader.h"
 #include "platform/engine/Log.h"
 #include "platform/http/HttpClient.h"
 
@@ -105,7 +106,7 @@ void NetClient::PostWithUrl(const std::string& url, const nlohmann::ordered_json
         T result{};
         bool parsed = false;
         try {
-            result = nlohmann::json::parse(r.plain).get<T>();
+            result = ResponseReader::Parse(r.plain).get<T>();
             parsed = true;
         } catch (const std::exception&) {
             // The message may quote the payload, so only the type is logged.

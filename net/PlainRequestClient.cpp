@@ -9,6 +9,7 @@
 #include "core/SManager.h"
 #include "net/NetClient.h"
 #include "net/NetLog.h"
+#include "net/ResponseReader.h"
 #include "platform/crypto/AESHelper.h"
 #include "platform/crypto/CryptoError.h"
 #include "platform/engine/Log.h"
@@ -100,7 +101,7 @@ void PlainRequestClient::LogError(std::string_view what) {
 }
 
 bool PlainRequestClient::ReadEnvelope(const std::string& bytes, nlohmann::json& parsed) {
-    parsed = nlohmann::json::parse(bytes, nullptr, false);
+    parsed = ResponseReader::Parse(bytes);
     if (parsed.is_discarded() || !parsed.is_object()) {
         LogError("the answer is not a response envelope (" + std::to_string(bytes.size()) +
                  " bytes)");

@@ -166,7 +166,7 @@ std::optional<T> PlainRequestClient::ParseAs(const nlohmann::json& j) {
 
 template <class T>
 std::optional<T> PlainRequestClient::ParseText(const std::string& text) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
+    auto j = ResponseReader::Parse(text);
     if (j.is_discarded()) return std::nullopt;
     return ParseAs<T>(j);
 }

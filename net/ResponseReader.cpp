@@ -2,6 +2,18 @@
 
 namespace net {
 
+std::string ResponseReader::Text(std::string_view bytes) {
+    // The library's writer already knows how to replace bad sequences; its quoted
+    // output read back is the text.
+    std::string quoted = nlohmann::json(std::string(bytes))
+                             .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return nlohmann::json::parse(quoted).get<std::string>();
+}
+
+nlohmann::json ResponseReader::Parse(std::string_view bytes) {
+    return nlohmann::json::parse(Text(bytes), nullptr, false);
+}
+
 void ResponseReader::OutOfRange(const char* key) {
     throw nlohmann::json::out_of_range::create(
         406, std::string("number out of range for member ") + key, nullptr);

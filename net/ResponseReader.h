@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,12 @@ namespace net {
 
 class ResponseReader {
   public:
+    // Answer bytes read as UTF-8 text: a sequence that is not UTF-8 becomes U+FFFD, so
+    // one stray byte in a message does not cost the whole answer.
+    static std::string Text(std::string_view bytes);
+    // The bytes as JSON, read through Text; discarded when they are no JSON.
+    static nlohmann::json Parse(std::string_view bytes);
+
     // Copies member key of the object j into out; an absent or null member leaves out
     // as it is. A number that does not fit an integer field throws
     // nlohmann::json::out_of_range instead of wrapping round (a code of 2^32 + 200

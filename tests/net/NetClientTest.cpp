@@ -171,6 +171,18 @@ INSTANTIATE_TEST_SUITE_P(
                    0},
         AnswerCase{"HttpErrorStatus",
                    [](auto&) { return Fixed(502, SealedEnvelope(200, R"({"x":7})")); }, false, 0},
+        // Bytes that are not UTF-8 read as U+FFFD; they do not cost the whole answer.
+        AnswerCase{"EnvelopeNotUtf8",
+                   [](auto&) {
+                       return Fixed(200, "{\"code\":200,\"message\":\"caf\xe9\",\"data\":\"" +
+                                             nettest::EncryptPayload(R"({"x":7})") + "\"}");
+                   },
+                   true, 7},
+        AnswerCase{"PayloadNotUtf8",
+                   [](auto&) {
+                       return SealedRoute(SealedEnvelope(200, "{\"x\":7,\"name\":\"caf\xe9\"}"));
+                   },
+                   true, 7},
         AnswerCase{"ClosedConnection", [](auto&) { return HttpsTestServer::CloseConnection(); },
                    false, 0}),
     [](const auto& info) { return std::string(info.param.name); });

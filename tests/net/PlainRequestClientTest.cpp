@@ -300,6 +300,14 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"PayCodeOfWrongType", P,
                    [] { return std::string(R"({"code":"ok","data":{"x":7}})"); }, As::Record, -1,
                    nullptr},
+        // Bytes that are not UTF-8 read as U+FFFD; they do not cost the whole answer.
+        DecodeCase{
+            "AccountAnswerNotUtf8", A,
+            [] { return std::string("{\"code\":200,\"message\":\"caf\xe9\",\"data\":{\"x\":7}}"); },
+            As::Record, 200, R"({"x":7})"},
+        DecodeCase{"PayEncryptedPayloadNotUtf8", P,
+                   [] { return With(EncryptPayload("{\"x\":7,\"n\":\"caf\xe9\"}")); }, As::Record,
+                   200, R"({"x":7})"},
         // A code beyond 32 bits is no code at all, not one cut down to 200.
         DecodeCase{"AccountCodeBeyondRange", A,
                    [] { return std::string(R"({"code":4294967496,"data":{"x":7}})"); }, As::Record,
