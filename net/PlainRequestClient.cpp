@@ -90,8 +90,9 @@ std::optional<std::string> PlainRequestClient::TryDecrypt(const std::string& cip
     }
 }
 
-void PlainRequestClient::LogDecodeFailure(const std::type_info& type, std::string_view why) {
-    if (!LogOn()) return;
+void PlainRequestClient::LogDecodeFailure(const std::type_info& type, std::string_view why,
+                                          bool always) {
+    if (!always && !LogOn()) return;
     platform::log::Warn(std::string(Tag()) + "->数据解密失败, 类型:" + TypeName(type) + " \n" +
                         std::string(why));
 }

@@ -115,7 +115,8 @@ class PlainRequestClient {
     // Plain text of a Base64 payload under the response IV; empty when it fails.
     static std::optional<std::string> TryDecrypt(const std::string& cipher);
     static std::string TypeName(const std::type_info& type);
-    void LogDecodeFailure(const std::type_info& type, std::string_view why);
+    // Written only while the log switch is on, unless always is set.
+    void LogDecodeFailure(const std::type_info& type, std::string_view why, bool always = false);
     void LogError(std::string_view what);
     // Reads the envelope members; false when the text is no envelope.
     bool ReadEnvelope(const std::string& bytes, nlohmann::json& parsed);
@@ -189,7 +190,8 @@ std::optional<T> PlainRequestClient::DecryptData(const nlohmann::json& data) {
         if (text.empty()) return std::nullopt;
         // JSON inside a string comes first; ciphertext is the fallback.
         if (auto value = ParseText<T>(text)) return value;
-        LogDecodeFailure(typeid(T), "not JSON, trying the response cipher");
+        // Written whatever the switch says, unlike the failures below.
+        LogDecodeFailure(typeid(T), "not JSON, trying the response cipher", /*always=*/true);
     }
     if (auto plain = TryDecrypt(text)) {
         if (auto value = ParseText<T>(*plain)) return value;

@@ -320,6 +320,39 @@ INSTANTIATE_TEST_SUITE_P(
                    As::Record, -1, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PlainDecodeLog, AccountLogsAStringThatIsNoJsonEvenWithTheSwitchOff) {
+    struct Case {
+        const char* name;
+        NetRules rules;
+        bool logSwitch;
+        std::string data;  // the string payload
+        size_t lines;      // decode-failure lines written
+    };
+    const std::string cipher = EncryptPayload(R"({"x":7})");
+    const std::vector<Case> cases = {
+        // name, rules, IsLog, data, failure lines
+        {"AccountCipherSwitchOff", NetRules::Account, false, cipher, 1},
+        {"AccountGarbageSwitchOff", NetRules::Account, false, "@@@", 1},
+        {"AccountGarbageSwitchOn", NetRules::Account, true, "@@@", 2},
+        {"PayGarbageSwitchOff", NetRules::Pay, false, "@@@", 0},
+        {"PayGarbageSwitchOn", NetRules::Pay, true, "@@@", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto def = Def(c.rules, "");
+        def.logSwitch = [on = c.logSwitch] { return on; };
+        PlainRequestClient client(def);
+        testsupport::LogCapture log;
+
+        client.DecryptData<Payload>(nlohmann::json(c.data));
+
+        size_t lines = 0;
+        for (const auto& line : log.Lines())
+            if (line.find("->数据解密失败, 类型:") != std::string::npos) ++lines;
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
 TEST(PlainEnvelope, AccountFlagsFollowCodeAndMessage) {
     struct Case {
         int code;
