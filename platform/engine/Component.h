@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -26,6 +27,24 @@ namespace platform {
 class GameObject;
 class Transform;
 class Collider2D;
+
+// Originals and their copies during one Instantiate(GameObject*): game objects and
+// components. A component's OnCloned points the Refs it holds into the copied
+// hierarchy at the copies; Refs to anything outside stay as they are.
+class CloneMap {
+  public:
+    void Add(const Object* original, Object* copy) { map_[original] = copy; }
+    template <class T>
+    void Remap(Ref<T>& ref) const {
+        T* p = ref.get();
+        if (!p) return;
+        auto it = map_.find(static_cast<const Object*>(p));
+        if (it != map_.end()) ref = Ref<T>(static_cast<T*>(it->second));
+    }
+
+  private:
+    std::unordered_map<const Object*, Object*> map_;
+};
 
 // Identifies a started routine, for StopCoroutine.
 struct RoutineHandle {
@@ -60,6 +79,9 @@ class Component : public Object {
     virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
     virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+    // After Instantiate copied this component with its hierarchy, before Awake:
+    // remap the Refs that pointed inside the original hierarchy.
+    virtual void OnCloned(const CloneMap& /*map*/) {}
 
     // Routines (see Routine.h). The first part runs before this returns.
     RoutineHandle StartCoroutine(Routine routine);

@@ -167,25 +167,28 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 namespace {
 
-GameObject* CloneTree(const GameObject* src, Transform* parent) {
-    // The children as they are now: a copy placed under its own original must not
-    // copy itself.
-    std::vector<Transform*> kids = src->transform().children();
+GameObject* CloneTree(const GameObject* src, Transform* parent, CloneMap& map,
+                      std::vector<Component*>& copies) {
+    // Take the children first: the copy may be going under the original itself.
+    std::vector<const GameObject*> kids;
+    for (Transform* child : src->transform().children()) kids.push_back(child->gameObject());
     GameObject* dst = GameObject::Create(src->name, parent);
+    map.Add(src, dst);
     dst->tag = src->tag;
     dst->layer = src->layer;
     dst->transform().localPosition = src->transform().localPosition;
     dst->transform().localRotation = src->transform().localRotation;
     dst->transform().localScale = src->transform().localScale;
     if (!src->activeSelf()) dst->SetActive(false);
-    GameObject::CopyComponents(*src, *dst);
-    for (Transform* child : kids) CloneTree(child->gameObject(), &dst->transform());
+    GameObject::CopyComponents(*src, *dst, map, copies);
+    for (const GameObject* child : kids) CloneTree(child, &dst->transform(), map, copies);
     return dst;
 }
 
 }  // namespace
 
-void GameObject::CopyComponents(const GameObject& src, GameObject& dst) {
+void GameObject::CopyComponents(const GameObject& src, GameObject& dst, CloneMap& map,
+                                std::vector<Component*>& copies) {
     for (size_t i = 0; i < src.components_.size(); ++i) {
         const Component& c = *src.components_[i];
         if (c.destroyPending_) continue;
@@ -194,7 +197,9 @@ void GameObject::CopyComponents(const GameObject& src, GameObject& dst) {
             log::Error("Instantiate: a component of " + src.name + " cannot be copied");
             continue;
         }
-        dst.Attach(std::move(copy), src.cloners_[i]);
+        Component* raw = dst.Attach(std::move(copy), src.cloners_[i]);
+        map.Add(&c, raw);
+        copies.push_back(raw);
     }
 }
 
@@ -204,7 +209,11 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
         return nullptr;
     }
     Engine::ConstructionScope scope;
-    return CloneTree(original, parent);
+    CloneMap map;
+    std::vector<Component*> copies;
+    GameObject* root = CloneTree(original, parent, map, copies);
+    for (Component* c : copies) c->OnCloned(map);
+    return root;
 }
 
 }  // namespace platform

@@ -74,8 +74,10 @@ class GameObject final : public Object {
     void ForEachInHierarchy(F&& f, bool includeInactive = true);
     // Every root object of every loaded scene, in order.
     static std::vector<GameObject*> AllRoots();
-    // Copies every copyable component of src onto dst (Instantiate's work).
-    static void CopyComponents(const GameObject& src, GameObject& dst);
+    // Copies every copyable component of src onto dst (Instantiate's work),
+    // recording each original and its copy.
+    static void CopyComponents(const GameObject& src, GameObject& dst, CloneMap& map,
+                               std::vector<Component*>& copies);
 
   private:
     friend class Transform;
@@ -102,7 +104,8 @@ void Destroy(GameObject* obj, float delay = 0);
 void Destroy(Component* c, float delay = 0);
 void DestroyImmediate(GameObject* obj);
 void DestroyImmediate(Component* c);
-// Deep copy of a live object's hierarchy (components that are copyable).
+// Deep copy of a live object's hierarchy (components that are copyable). Refs
+// between objects of the copied hierarchy are pointed at the copies (OnCloned).
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
 // The object (a root) survives scene changes.
 void DontDestroyOnLoad(GameObject* obj);

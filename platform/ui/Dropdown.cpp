@@ -187,4 +187,10 @@ void Dropdown::OnDestroy() {
     Hide();
 }
 
+void Dropdown::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    map.Remap(captionText);
+    map.Remap(captionImage);
+}
+
 }  // namespace platform

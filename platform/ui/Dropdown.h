@@ -26,6 +26,7 @@ struct DropdownOption {
 
 class Dropdown : public Selectable, public IPointerClickHandler {
   public:
+    void OnCloned(const CloneMap& map) override;
     Dropdown() = default;
     Dropdown(const Dropdown& o)
         : Selectable(o),

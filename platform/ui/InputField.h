@@ -23,6 +23,7 @@ enum class ContentType { Standard, Password, EmailAddress, IntegerNumber };
 
 class InputField : public Selectable, public IPointerClickHandler {
   public:
+    void OnCloned(const CloneMap& map) override;
     InputField() = default;
     InputField(const InputField& o)
         : Selectable(o),

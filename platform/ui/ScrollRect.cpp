@@ -128,4 +128,8 @@ void ScrollRect::LateUpdate() {
     ClampContent();
 }
 
+void ScrollRect::OnCloned(const CloneMap& map) {
+    map.Remap(content);
+}
+
 }  // namespace platform

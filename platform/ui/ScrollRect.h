@@ -24,6 +24,7 @@ class ScrollRect : public Component,
                    public IEndDragHandler,
                    public IScrollHandler {
   public:
+    void OnCloned(const CloneMap& map) override;
     ScrollRect() = default;
     ScrollRect(const ScrollRect& o)
         : Component(o),

@@ -100,4 +100,8 @@ void Selectable::OnDisable() {
     ApplyTint();
 }
 
+void Selectable::OnCloned(const CloneMap& map) {
+    map.Remap(targetGraphic);
+}
+
 }  // namespace platform

@@ -30,6 +30,7 @@ class Selectable : public Component,
                    public ISelectHandler,
                    public IDeselectHandler {
   public:
+    void OnCloned(const CloneMap& map) override;
     Selectable() = default;
     Selectable(const Selectable& o)
         : Component(o),

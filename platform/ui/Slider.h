@@ -16,6 +16,7 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
   public:
+    void OnCloned(const CloneMap& map) override;
     Slider() = default;
     Slider(const Slider& o)
         : Selectable(o),

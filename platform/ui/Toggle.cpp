@@ -53,4 +53,9 @@ void Toggle::OnDestroy() {
     if (group_) group_->Unregister(this);
 }
 
+void Toggle::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    map.Remap(graphic);
+}
+
 }  // namespace platform

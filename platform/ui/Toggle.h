@@ -13,6 +13,7 @@ class Graphic;
 
 class Toggle : public Selectable, public IPointerClickHandler {
   public:
+    void OnCloned(const CloneMap& map) override;
     Toggle() = default;
     Toggle(const Toggle& o) : Selectable(o), graphic(o.graphic), isOn_(o.isOn_) {}
 

@@ -210,3 +210,30 @@ TEST(ObjectsDestroy, OnDestroyRunsOnceWhenItDestroysItsOwnObjectAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Pointer : platform::Component {
+    platform::Ref<platform::GameObject> inside, outside;
+    void OnCloned(const platform::CloneMap& map) override {
+        map.Remap(inside);
+        map.Remap(outside);
+    }
+};
+
+TEST(ObjectsInstantiate, RefsIntoTheCopiedHierarchyPointAtTheCopies) {
+    auto* elsewhere = platform::GameObject::Create("elsewhere");
+    auto* src = platform::GameObject::Create("slider");
+    auto* fill = platform::GameObject::Create("fill", &src->transform());
+    auto* p = src->AddComponent<Pointer>();
+    p->inside = platform::Ref<platform::GameObject>(fill);
+    p->outside = platform::Ref<platform::GameObject>(elsewhere);
+    platform::GameObject* copy = platform::Instantiate(src);
+    auto* cp = copy->GetComponent<Pointer>();
+    ASSERT_NE(cp, nullptr);
+    EXPECT_EQ(cp->inside.get(), copy->transform().Find("fill")->gameObject());
+    EXPECT_EQ(cp->outside.get(), elsewhere);
+    EXPECT_EQ(p->inside.get(), fill) << "the original is untouched";
+}
+
+}  // namespace
