@@ -10,14 +10,9 @@ void GoblinSpawn::Awake(LevelInstancer& to, float x, float y, float z) const {
         platform::log::Warn("GoblinSpawn: no goblin chooser");
         return;
     }
-    Placement p;
-    p.role = Placement::Role::Goblin;
-    p.templateName = _goblinChoose->ChooseCurGoblin();
-    if (p.templateName.empty()) return;
-    p.x = x;
-    p.y = y;
-    p.z = z;
-    to.Instantiate(p);
+    std::string name = _goblinChoose->ChooseCurGoblin();
+    if (name.empty()) return;
+    to.Instantiate(Placement::Goblin(std::move(name), x, y, z));
 }
 
 }  // namespace dungeon

@@ -32,6 +32,17 @@ struct Placement {
     bool isSpawn = false;  // Goblin from a barrel: not counted towards level clear
 
     bool operator==(const Placement&) const = default;
+
+    // A goblin of the given template at a world position.
+    static Placement Goblin(std::string templ, float x, float y, float z) {
+        Placement p;
+        p.role = Role::Goblin;
+        p.templateName = std::move(templ);
+        p.x = x;
+        p.y = y;
+        p.z = z;
+        return p;
+    }
 };
 
 }  // namespace dungeon

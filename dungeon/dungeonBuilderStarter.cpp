@@ -120,13 +120,9 @@ void dungeonBuilderStarter::SpawnGoblin(float x, float y, float z) {
         platform::log::Warn("dungeonBuilderStarter: cannot spawn a goblin here");
         return;
     }
-    Placement p;
-    p.role = Placement::Role::Goblin;
-    p.templateName = _goblinChoose->ChooseCurGoblin();
-    if (p.templateName.empty()) return;
-    p.x = x;
-    p.y = y;
-    p.z = z;
+    std::string name = _goblinChoose->ChooseCurGoblin();
+    if (name.empty()) return;
+    Placement p = Placement::Goblin(std::move(name), x, y, z);
     p.isSpawn = true;
     dungeonBuilder->instancer->Instantiate(p);
 }
