@@ -44,6 +44,7 @@ void BuildLoading() {
 }
 
 void BuildHub() {
+    BuildHubBackdrop();
     BuildExtras("Hub");
 }
 
