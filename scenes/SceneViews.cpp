@@ -121,7 +121,7 @@ void BuildHubBackdrop() {
     Backdrop(canvas);
     auto* title = Label(canvas, "title", "CORVATH", 72, Color::Rgb(232, 196, 120));
     title->bold = true;
-    title->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -60}, {900, 100});
+    title->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 170}, {900, 100});
 
     auto* enter = Picture(canvas, "EnterButton", "UI/Button");
     enter->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 40}, {420, 96});

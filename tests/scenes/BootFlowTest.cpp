@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "core/GameGPS.h"
+#include "core/GameLoadManager.h"
 #include "core/TimeManager.h"
 #include "core/TutorialFlags.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/input/Input.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "scenes/CoreScenes.h"
 #include "tests/support/TempDir.h"
@@ -45,6 +48,14 @@ TEST_F(BootFlow, InitLoadsTheProfileAndReachesTheHubAfterTheLoadingScreen) {
     RunFrames(30);
     EXPECT_EQ(platform::SceneManager::GetActiveSceneName(), "Hub");
     ASSERT_TRUE(core::TimeManager::instance) << "the clock survives scene changes";
+
+    // The hub's button (or Return) goes on through the loading screen to a battle.
+    ASSERT_NE(platform::GameObject::Find("HubCanvas/EnterButton"), nullptr);
+    platform::Input::FeedKey(platform::KeyCode::Return, true);
+    RunFrames(2);
+    platform::Input::FeedKey(platform::KeyCode::Return, false);
+    EXPECT_EQ(platform::SceneManager::GetActiveSceneName(), "Loading");
+    EXPECT_EQ(core::GameLoadManager::NameScene, "SampleScene");
 }
 
 TEST_F(BootFlow, OfflineTimeIsTheGapLessThePreviousPlayTime) {
