@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/JsonText.h"
 #include "core/PlayerPrefsMgr.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/crypto/CryptoError.h"
@@ -74,8 +75,8 @@ void SDataManager::LoadData(ISDataOption& option) {
     }
     try {
         auto json =
-            nlohmann::json::parse(platform::Crypto::ToText(platform::Crypto::Base64Decode(stored)));
-        if (option.SetStoreObject(json)) return;
+            JsonText::Parse(platform::Crypto::ToText(platform::Crypto::Base64Decode(stored)));
+        if (!json.is_discarded() && option.SetStoreObject(json)) return;
     } catch (const platform::CryptoError&) {
     } catch (const nlohmann::json::exception&) {
     }

@@ -3,6 +3,7 @@
 #include "core/LoadUtil.h"
 #include "core/PlayerPrefsMgr.h"
 #include "core/SDataManager.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -71,6 +72,21 @@ TEST_F(DataOptions, RoundTripAndUnreadableValuesGiveDefaults) {
         EXPECT_EQ(core::PlayerPrefsMgr::GetString(a.name), bad) << "never overwritten by a load";
     }
     EXPECT_TRUE(log.ContainsError("unreadable"));
+}
+
+// Copying a document recurses per level: a stored value nested far deeper than any
+// option must give the default, not overflow the stack.
+TEST_F(DataOptions, DeeplyNestedStoredValueGivesTheDefault) {
+    auto& a = mgr.AddOption<nlohmann::json>("a");
+    std::string deep = std::string(300000, '[') + std::string(300000, ']');
+    std::string stored = platform::Crypto::Base64Encode(
+        platform::ByteView(reinterpret_cast<const uint8_t*>(deep.data()), deep.size()));
+    core::PlayerPrefsMgr::SetString(a.name, stored);
+    testsupport::LogCapture log;
+    mgr.LoadData(a);
+    EXPECT_TRUE(a.data.is_null());
+    EXPECT_TRUE(log.ContainsError("unreadable"));
+    EXPECT_EQ(core::PlayerPrefsMgr::GetString(a.name), stored) << "never overwritten by a load";
 }
 
 TEST(SJsonMeta, MissingAssetIsLoggedAndGivesNothing) {
