@@ -1,7 +1,6 @@
 #pragma once
 // Reading what the backend sends into our own fields.
 
-#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -17,12 +16,8 @@ class ResponseReader {
     // Answer bytes read as UTF-8 text: a sequence that is not UTF-8 becomes U+FFFD, so
     // one stray byte in a message does not cost the whole answer.
     static std::string Text(std::string_view bytes);
-    // Deepest nesting of arrays and objects an answer may have. Copying or writing
-    // out a document recurses once per level, so deeper text would exhaust the stack.
-    static constexpr size_t kMaxDepth = 512;
-
     // The bytes as JSON, read through Text; discarded when they are no JSON or are
-    // nested deeper than kMaxDepth.
+    // nested deeper than core::JsonText::kMaxDepth.
     static nlohmann::json Parse(std::string_view bytes);
 
     // Copies member key of the object j into out; an absent or null member leaves out
@@ -34,7 +29,6 @@ class ResponseReader {
 
   private:
     [[noreturn]] static void OutOfRange(const char* key);
-    static bool WithinDepth(std::string_view text);
 };
 
 template <class T>
