@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "core/JsonText.h"
 #include "platform/engine/ClassState.h"
 #include "sdk/SdkConst.h"
 #include "sdk/SdkLog.h"
@@ -83,7 +84,7 @@ bool AndroidClass::build(platform::NativeInterop& interop) {
         auto text = interop.Call(activity, "toString", {}, platform::NativeType::String);
         if (auto* s = std::get_if<std::string>(&text)) jsonString = *s;
     }
-    auto doc = nlohmann::json::parse(jsonString, nullptr, false);
+    auto doc = core::JsonText::Parse(jsonString);
     if (!doc.is_object()) {
         SdkLog::LogError(true, "clazz: the bridge description is not a JSON object: ", jsonString);
         return false;

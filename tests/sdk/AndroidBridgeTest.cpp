@@ -110,6 +110,19 @@ TEST(AndroidBridgeStart, HandsTheReceiverToTheNativeSide) {
     EXPECT_EQ(set.args[4], NativeValue{native.proxy});
 }
 
+// Keeping and logging the description copies and writes it out, once per level: a
+// description nested far deeper than any real one is no description.
+TEST(AndroidBridgeStart, DeeplyNestedDescriptionIsNoBridge) {
+    testsupport::LogCapture log;
+    FakeNative native;
+    native.activity->text =
+        "{\"bridge\":" + std::string(300000, '[') + std::string(300000, ']') + "}";
+    EXPECT_THROW(sdk::AndroidBridge::Create(native), platform::NativeError);
+    EXPECT_FALSE(sdk::AndroidClass::jObject.has_value());
+    EXPECT_TRUE(sdk::AndroidClass::BridgeClass.empty());
+    sdk::AndroidClass::Log();
+}
+
 TEST(AndroidBridgeStart, WithoutADescriptionThereIsNoBridge) {
     testsupport::LogCapture log;
     FakeNative native;
