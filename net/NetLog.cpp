@@ -1,5 +1,7 @@
 #include "net/NetLog.h"
 
+#include "core/JsonText.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -35,6 +37,10 @@ nlohmann::ordered_json NetLog::Redacted(const nlohmann::ordered_json& value) {
 }
 
 std::string NetLog::Body(std::string_view text) {
+    // Redacting walks the document once per level: an answer nested absurdly deep
+    // would exhaust the stack, and cannot be checked for secrets either.
+    if (!core::JsonText::WithinDepth(text))
+        return "(" + std::to_string(text.size()) + " bytes, nested too deep, not logged)";
     auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
     if (!parsed.is_discarded())
         return Redacted(parsed).dump(-1, ' ', false,
