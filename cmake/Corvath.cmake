@@ -27,5 +27,6 @@ function(corvath_tests name dir)
   endif()
   add_executable(tests_${name} ${srcs})
   target_link_libraries(tests_${name} PRIVATE ${A_LIBS} corvath_testsupport GTest::gmock GTest::gtest)
-  gtest_discover_tests(tests_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # NO_PRETTY_VALUES: parameter bytes in test names help nobody.
+  gtest_discover_tests(tests_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 120)
 endfunction()
