@@ -1,14 +1,13 @@
 #include "sdk/FixedAndroidProxy.h"
 
 #include <cmath>
-#include <optional>
 
 #include "platform/engine/Application.h"
-#include "platform/engine/ClassState.h"
 #include "platform/engine/Config.h"
 #include "sdk/Sdk.h"
 #include "sdk/SdkConst.h"
 #include "sdk/SdkLog.h"
+#include "sdk/TestJsonTable.h"
 
 namespace sdk {
 namespace {
@@ -22,14 +21,6 @@ ordered_json DefaultTestJson() {
                         {"lucky_gift_switch", 1},
                         {"game_gold_switch", 1}};
 }
-
-std::optional<ordered_json>& TestJsonSlot() {
-    static std::optional<ordered_json> slot;
-    return slot;
-}
-
-const platform::ClassState::Registrar kReset("sdk::FixedAndroidProxy",
-                                             [] { TestJsonSlot().reset(); });
 
 std::string Setting(const char* name) {
     return platform::Config::GetString(std::string("game.sdk.") + name);
@@ -56,13 +47,19 @@ const ordered_json& FixedAndroidProxy::TestConfig() {
     return config;
 }
 
+namespace {
+TestJsonTable& Table() {
+    static TestJsonTable table("sdk::FixedAndroidProxy", DefaultTestJson());
+    return table;
+}
+}  // namespace
+
 const ordered_json& FixedAndroidProxy::GetTestJson() {
-    if (!TestJsonSlot()) TestJsonSlot() = DefaultTestJson();
-    return *TestJsonSlot();
+    return Table().Get();
 }
 
 void FixedAndroidProxy::SetTestJson(const ordered_json& testJson) {
-    TestJsonSlot() = testJson;
+    Table().Set(testJson);
 }
 
 std::string FixedAndroidProxy::BuildConfigJson(const core::GameConfig& config) {
