@@ -5,7 +5,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/http/HttpClient.h"
 #include "platform/render/RenderSystem.h"
 #include "scenes/BattleScene.h"
 #include "scenes/CoreScenes.h"
@@ -29,8 +28,6 @@ bool StartGame(const GameSetup& setup) {
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
-        platform::Engine::AddFrameHook(platform::FramePhase::BeforeUpdate,
-                                       [] { platform::HttpClient::Shared().Poll(); });
         // What other threads handed to the main thread (SDK callbacks).
         platform::Engine::AddFrameHook(platform::FramePhase::BeforeUpdate,
                                        [] { sdk::MainThreadQueue::Update(); });

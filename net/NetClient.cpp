@@ -12,7 +12,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/Config.h"
-#include "platform/engine/Engine.h"
 
 namespace net {
 namespace {
@@ -55,13 +54,6 @@ double NetClient::TimeoutSeconds() {
 }
 
 platform::HttpClient& NetClient::Http() {
-    // Engine hooks outlive class-state resets, so one registration per process is right.
-    static const bool kPolled = [] {
-        platform::Engine::AddFrameHook(platform::FramePhase::BeforeUpdate,
-                                       [] { platform::HttpClient::Shared().Poll(); });
-        return true;
-    }();
-    (void)kPolled;
     return platform::HttpClient::Shared();
 }
 

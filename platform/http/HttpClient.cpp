@@ -1,6 +1,7 @@
 #include "platform/http/HttpClient.h"
 
 #include "platform/engine/ClassState.h"
+#include "platform/engine/Engine.h"
 #include "platform/http/HttpClientCore.h"
 
 namespace platform {
@@ -44,6 +45,13 @@ void HttpClient::CancelAll() {
 }
 
 HttpClient& HttpClient::Shared() {
+    // The first use registers the per-frame poll; engine hooks belong to the
+    // process, so once is right even across class-state resets.
+    static const bool kPolled = [] {
+        Engine::AddFrameHook(FramePhase::BeforeUpdate, [] { Shared().Poll(); });
+        return true;
+    }();
+    (void)kPolled;
     auto& client = SharedSlot();
     if (!client) client = std::make_unique<HttpClient>();
     return *client;

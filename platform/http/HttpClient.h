@@ -2,9 +2,9 @@
 // The HTTP(S) client of the platform, over libcurl's multi interface.
 //
 // It has no thread of its own. Poll() advances every transfer without blocking and
-// delivers completions on the thread that calls it; the engine calls
-// HttpClient::Shared().Poll() once per frame, and a client made for a test is polled
-// by the test.
+// delivers completions on the thread that calls it. The shared client polls itself
+// once per frame (an engine BeforeUpdate hook made at its first use); a client made
+// for a test is polled by the test.
 //
 // Calling rules:
 // - Main thread only (Send, Poll, Cancel, destruction).
@@ -60,7 +60,7 @@ class HttpClient {
     // Cancels every request of this client (see HttpRequest::Cancel).
     void CancelAll();
 
-    // The game's client, the one the engine polls each frame. Created on first use;
+    // The game's client, polled each frame by an engine hook. Created on first use;
     // a class-state reset cancels its requests.
     static HttpClient& Shared();
 
