@@ -6,6 +6,7 @@
 #include <toml++/toml.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Paths.h"
 
 namespace platform {
 namespace {
@@ -101,7 +102,7 @@ bool Config::Load(const std::filesystem::path& shipped, const std::filesystem::p
 
 std::filesystem::path Config::ShippedPath() {
     if (const char* env = std::getenv("CORVATH_CONFIG"); env && *env) return env;
-    return std::filesystem::path(CORVATH_SOURCE_ROOT) / "config" / "corvath.toml";
+    return Paths::SourceRoot() / "config" / "corvath.toml";
 }
 
 bool Config::Has(std::string_view key) {

@@ -36,9 +36,13 @@ void Paths::SetDataDir(const std::filesystem::path& dir) {
     Override() = dir;
 }
 
+std::filesystem::path Paths::SourceRoot() {
+    return std::filesystem::path(CORVATH_SOURCE_ROOT);
+}
+
 std::filesystem::path Paths::AssetsDir() {
     if (const char* env = std::getenv("CORVATH_ASSETS"); env && *env) return env;
-    return std::filesystem::path(CORVATH_SOURCE_ROOT) / "assets";
+    return SourceRoot() / "assets";
 }
 
 }  // namespace platform

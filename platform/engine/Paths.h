@@ -11,6 +11,8 @@ class Paths {
     // $XDG_DATA_HOME/corvath, else ~/.local/share/corvath. Created on demand.
     static std::filesystem::path DataDir();
     static void SetDataDir(const std::filesystem::path& dir);
+    // The checkout this program was built from (shipped config, assets, test data).
+    static std::filesystem::path SourceRoot();
     // The shipped assets folder (sprites, sounds, item lists).
     static std::filesystem::path AssetsDir();
 };

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/Paths.h"
 #include "tests/dungeon/DungeonTestSupport.h"
 
 namespace {
@@ -20,8 +21,9 @@ using dungeontest::BattleDungeon;
 using dungeontest::RunSetup;
 
 std::string GoldenPath(const RunSetup& s) {
-    return std::string(CORVATH_SOURCE_ROOT) + "/tests/dungeon/golden/L" + std::to_string(s.level) +
-           "_S" + std::to_string(s.seed) + (s.arena ? "_arena" : "") + ".json";
+    return platform::Paths::SourceRoot().string() + "/tests/dungeon/golden/L" +
+           std::to_string(s.level) + "_S" + std::to_string(s.seed) + (s.arena ? "_arena" : "") +
+           ".json";
 }
 
 std::vector<std::string> Lines(const std::string& text) {

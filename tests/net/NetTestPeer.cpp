@@ -9,12 +9,13 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/crypto/MD5Helper.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Paths.h"
 
 namespace nettest {
 namespace {
 
 std::string PrivateKeyPem() {
-    std::ifstream in(std::string(CORVATH_TEST_FIXTURES) + "/dev_rsa_private.pem");
+    std::ifstream in((platform::Paths::SourceRoot() / "tests/fixtures/dev_rsa_private.pem"));
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

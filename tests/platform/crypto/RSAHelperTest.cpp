@@ -14,6 +14,7 @@
 #include <openssl/pem.h>
 
 #include "platform/crypto/Crypto.h"
+#include "platform/engine/Paths.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ KeyPair Generated512() {
 // The development pair of the test servers: the PEM is a fixture, the XML is what
 // the shipped settings must carry.
 KeyPair DevFixture() {
-    std::ifstream in(std::string(CORVATH_TEST_FIXTURES) + "/dev_rsa_private.pem");
+    std::ifstream in((platform::Paths::SourceRoot() / "tests/fixtures/dev_rsa_private.pem"));
     std::stringstream read;
     read << in.rdbuf();
     const std::string pem = read.str();
