@@ -6,8 +6,8 @@
 #include <random>
 
 #include "app/Commands.h"
+#include "core/GameManager.h"
 #include "dungeon/DungeonBuilder.h"
-#include "dungeon/GameManager.h"
 #include "dungeon/GoblinChoose.h"
 #include "dungeon/LevelReport.h"
 #include "dungeon/dungeonBuilderStarter.h"
@@ -34,9 +34,9 @@ int Run() {
     }
     platform::Random::Seed(seed);
 
-    dungeon::GameManager::lvlGeneral = g_level;
-    dungeon::GameManager::arena = g_arena;
-    dungeon::GameManager::testMode = g_testMode;
+    core::GameManager::lvlGeneral = g_level;
+    core::GameManager::arena = g_arena;
+    core::GameManager::testMode = g_testMode;
 
     // As the battle scene holds them: the run setup alone generates.
     dungeon::DungeonBuilder builder;

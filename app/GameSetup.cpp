@@ -1,6 +1,6 @@
 #include "app/GameSetup.h"
 
-#include "dungeon/GameManager.h"
+#include "core/GameManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -37,8 +37,8 @@ bool StartGame(const GameSetup& setup) {
     scenes::RegisterBattleScene();
     // A level on the command line opens that battle directly (until the hub starts runs).
     if (setup.level > 0) {
-        dungeon::GameManager::lvlGeneral = setup.level;
-        dungeon::GameManager::arena = setup.arena;
+        core::GameManager::lvlGeneral = setup.level;
+        core::GameManager::arena = setup.arena;
     }
     if (!platform::SceneManager::HasScene(setup.scene)) {
         platform::log::Error("No scene named " + setup.scene);

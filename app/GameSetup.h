@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "core/SceneNames.h"
+
 namespace app {
 
 struct GameSetup {
     bool headless = false;
-    std::string scene = "Init";
+    std::string scene = core::kInitScene;
     int level = 0;  // battle scene level (0: keep the stored one)
     bool arena = false;
 };

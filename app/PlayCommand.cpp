@@ -6,6 +6,7 @@
 
 #include "app/Commands.h"
 #include "app/GameSetup.h"
+#include "core/SceneNames.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -23,7 +24,7 @@ struct PlayOptions {
     int frames = 0;  // 0: until quit
     int64_t seed = -1;
     std::string screenshot;
-    std::string scene = "Init";
+    std::string scene = core::kInitScene;
     int level = 0;
     bool arena = false;
 } g_play;

@@ -5,13 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "dungeon/GameManager.h"
+#include "battle/BattleStarter.h"
+#include "core/GameManager.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
-#include "scenes/BattleStarter.h"
 #include "scenes/DungeonTemplates.h"
 
 namespace {
@@ -27,11 +27,11 @@ void BM_BuildBattleDungeon(benchmark::State& state) {
         state.PauseTiming();
         ClassState::ResetAll();
         Random::Seed(seed++);
-        dungeon::GameManager::lvlGeneral = static_cast<int>(state.range(0));
+        core::GameManager::lvlGeneral = static_cast<int>(state.range(0));
         state.ResumeTiming();
 
         GameObject* root = GameObject::Create("Dungeon");
-        auto* starter = root->AddComponent<scenes::BattleStarter>();  // wakes: generates
+        auto* starter = root->AddComponent<battle::BattleStarter>();  // wakes: generates
         Engine::Step(1.0f / 60);  // the tiles start: depths, the portal point
         instances += starter->instancer.instances().size();
         starter->instancer.ClearAll(true);

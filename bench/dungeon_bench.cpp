@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "core/GameManager.h"
 #include "dungeon/DungeonBuilder.h"
-#include "dungeon/GameManager.h"
 #include "dungeon/GoblinChoose.h"
 #include "dungeon/LevelInstancer.h"
 #include "dungeon/dungeonBuilderStarter.h"
@@ -24,9 +24,9 @@ class Recorder : public dungeon::LevelInstancer {
 
 template <dungeon::TileLookup kLookup>
 void BM_GenerateLevel(benchmark::State& state) {
-    dungeon::GameManager::lvlGeneral = static_cast<int>(state.range(0));
-    dungeon::GameManager::arena = false;
-    dungeon::GameManager::testMode = false;
+    core::GameManager::lvlGeneral = static_cast<int>(state.range(0));
+    core::GameManager::arena = false;
+    core::GameManager::testMode = false;
     Recorder recorder;
     dungeon::GoblinChoose goblins;
     uint64_t seed = 1;

@@ -2,6 +2,7 @@
 
 #include "core/GameGPS.h"
 #include "core/GameLoadManager.h"
+#include "core/SceneNames.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -44,8 +45,8 @@ void GameGPSLoader::OnComplete() {
 
 platform::Routine GameGPSLoader::GoToHub() {
     TimeManager::StartSetTime();
-    GameLoadManager::NameScene = "Hub";
-    platform::SceneManager::LoadScene("Loading");
+    GameLoadManager::NameScene = kHubScene;
+    platform::SceneManager::LoadScene(kLoadingScene);
     co_return;
 }
 

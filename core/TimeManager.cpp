@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameGPS.h"
+#include "core/SceneNames.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/GameObject.h"
@@ -43,7 +44,7 @@ void TimeManager::Update() {
         currentTime += platform::Time::deltaTime() / scale;
         currentTimeMinute = currentTime / 60;
     }
-    if (platform::SceneManager::GetActiveSceneName() == "SampleScene")
+    if (platform::SceneManager::GetActiveSceneName() == kBattleScene)
         timeInBattle += platform::Time::unscaledDeltaTime();
 }
 

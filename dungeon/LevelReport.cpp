@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "dungeon/GameManager.h"
+#include "core/GameManager.h"
 #include "dungeon/dungeonBuilderStarter.h"
 
 namespace dungeon {
@@ -57,8 +57,8 @@ char ObjectGlyph(const std::string& label) {
 
 LevelReport::Run LevelReport::FromStarter(const dungeonBuilderStarter& starter) {
     Run run;
-    run.level = GameManager::lvlGeneral;
-    run.arena = GameManager::arena;
+    run.level = core::GameManager::lvlGeneral;
+    run.arena = core::GameManager::arena;
     run.theme = starter.theme;
     run.roomCount = starter.roomCount;
     run.label = [&starter](const std::string& t) { return starter.SpawnLabel(t); };

@@ -1,8 +1,8 @@
 #include "dungeon/dungeonBuilderStarter.h"
 
+#include "core/GameManager.h"
 #include "core/TutorialFlags.h"
 #include "dungeon/DungeonBuilder.h"
-#include "dungeon/GameManager.h"
 #include "dungeon/GoblinChoose.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/Log.h"
@@ -75,9 +75,9 @@ void dungeonBuilderStarter::dungeonStarter() {
     else
         platform::log::Warn("dungeonBuilderStarter: no goblin chooser; the level has no boss");
 
-    const int level = GameManager::lvlGeneral;
+    const int level = core::GameManager::lvlGeneral;
     int c = 2;
-    if (!GameManager::arena) {
+    if (!core::GameManager::arena) {
         if (level <= 4)
             c = Random::Range(3, 5);
         else if (level <= 10)
@@ -85,7 +85,7 @@ void dungeonBuilderStarter::dungeonStarter() {
         else
             c = Random::Range(6, 9);
     }
-    if (GameManager::testMode) c = 2;
+    if (core::GameManager::testMode) c = 2;
     roomCount = c;
 
     if (theme == kBlue) b.spawnOptions.push_back(Option(snow, 3 * c, 5 * c));
@@ -94,14 +94,14 @@ void dungeonBuilderStarter::dungeonStarter() {
     b.minimumRoomMargin = 6;
     b.roomMargin = 6;
 
-    const bool test = GameManager::testMode;
-    if (!GameManager::arena) {
+    const bool test = core::GameManager::testMode;
+    if (!core::GameManager::arena) {
         b.spawnOptions.push_back(Option(chest, test ? c + 16 : c, test ? c + 17 : c + 2));
         b.spawnOptions.push_back(Option(animBarrel, 2 * c, 3 * c));
     }
     // Stored the wrong way round; the generator draws such a count between the two.
     b.spawnOptions.push_back(Option(crystal, 6 * c, 4 * c));
-    if (!GameManager::arena) b.spawnOptions.push_back(Option(coin, c + 1, c + 4));
+    if (!core::GameManager::arena) b.spawnOptions.push_back(Option(coin, c + 1, c + 4));
     int groups;
     if (level < 6) {
         groups = Random::Range(3 * c, 5 * c);

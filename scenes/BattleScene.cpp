@@ -1,9 +1,11 @@
 #include "scenes/BattleScene.h"
 
+#include "battle/BattleStarter.h"
+#include "combat/CameraFollow2D.h"
 #include "combat/CharacterControls.h"
 #include "combat/JoystickActive.h"
 #include "combat/JstPos.h"
-#include "dungeon/CameraFollow2D.h"
+#include "core/SceneNames.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
@@ -16,7 +18,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
-#include "scenes/BattleStarter.h"
 #include "scenes/DungeonTemplates.h"
 
 namespace scenes {
@@ -64,7 +65,7 @@ void BuildMapButton(GameObject* canvas) {
         UIBox(&canvas->transform(), "MapButton", {1, 1}, {-40, -36}, {150, 64}, "UI/Button");
     b->GetComponent<RectTransform>()->pivot = {1, 1};
     b->AddComponent<Button>()->onClick.AddListener([] {
-        if (auto* cam = dungeon::CameraFollow2D::_internal) cam->SetSize();
+        if (auto* cam = combat::CameraFollow2D::_internal) cam->SetSize();
     });
     GameObject* label = GameObject::Create("Text", &b->transform());
     label->AddComponent<RectTransform>()->Stretch();
@@ -93,7 +94,7 @@ void BuildBattleScene() {
     auto* cam = camObj->AddComponent<Camera>();
     cam->orthographicSize = kBattleCameraSize;
     cam->backgroundColor = Color::Rgb(12, 10, 16);
-    auto* follow = camObj->AddComponent<dungeon::CameraFollow2D>();
+    auto* follow = camObj->AddComponent<combat::CameraFollow2D>();
     follow->offset = {1.5f, 0.5f};
 
     GameObject* point = GameObject::Create("PortalPoint");
@@ -101,7 +102,7 @@ void BuildBattleScene() {
     point->AddComponent<SpriteRenderer>()->sprite = Resources::Load<Sprite>("Objects/PortalSeal");
 
     GameObject* dungeonObj = GameObject::Create("Dungeon");
-    auto* starter = dungeonObj->AddComponent<BattleStarter>();
+    auto* starter = dungeonObj->AddComponent<battle::BattleStarter>();
     starter->hero = hero;
     starter->portalPoint = point;
 
@@ -119,7 +120,7 @@ void BuildBattleScene() {
 
 void RegisterBattleScene() {
     RegisterDungeonTemplates();
-    SceneManager::RegisterScene(kBattleScene, BuildBattleScene);
+    SceneManager::RegisterScene(core::kBattleScene, BuildBattleScene);
 }
 
 }  // namespace scenes

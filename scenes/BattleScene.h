@@ -8,8 +8,6 @@
 
 namespace scenes {
 
-inline constexpr const char* kBattleScene = "SampleScene";
-
 // Orthographic size of the battle camera: 64 pixels per cell on a 720-pixel frame,
 // so the 16-texel art scales by a whole number.
 inline constexpr float kBattleCameraSize = 5.625f;

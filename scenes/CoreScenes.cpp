@@ -6,6 +6,7 @@
 
 #include "core/GameGPSLoader.h"
 #include "core/GameLoadManager.h"
+#include "core/SceneNames.h"
 #include "core/TimeManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -34,18 +35,18 @@ void BuildInit() {
     loader->complete.push_back([self] {
         if (self) self->OnComplete();
     });
-    BuildExtras("Init");
+    BuildExtras(core::kInitScene);
 }
 
 void BuildLoading() {
     platform::GameObject::Create("GameLoadManager")->AddComponent<core::GameLoadManager>();
     BuildLoadingView();
-    BuildExtras("Loading");
+    BuildExtras(core::kLoadingScene);
 }
 
 void BuildHub() {
     BuildHubBackdrop();
-    BuildExtras("Hub");
+    BuildExtras(core::kHubScene);
 }
 
 }  // namespace
@@ -55,9 +56,9 @@ void AddToScene(const char* sceneName, void (*builder)()) {
 }
 
 void RegisterCoreScenes() {
-    platform::SceneManager::RegisterScene("Init", BuildInit);
-    platform::SceneManager::RegisterScene("Loading", BuildLoading);
-    platform::SceneManager::RegisterScene("Hub", BuildHub);
+    platform::SceneManager::RegisterScene(core::kInitScene, BuildInit);
+    platform::SceneManager::RegisterScene(core::kLoadingScene, BuildLoading);
+    platform::SceneManager::RegisterScene(core::kHubScene, BuildHub);
 }
 
 }  // namespace scenes

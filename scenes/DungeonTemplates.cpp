@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleFrameLoop.h"
+#include "battle/BattleGoblinSpawn.h"
+#include "battle/BattleTileLook.h"
 #include "combat/CharacterRig.h"
 #include "dungeon/WallScript.h"
 #include "platform/engine/GameObject.h"
@@ -11,9 +14,6 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
-#include "scenes/BattleFrameLoop.h"
-#include "scenes/BattleGoblinSpawn.h"
-#include "scenes/BattleTileLook.h"
 
 namespace scenes {
 
@@ -41,8 +41,8 @@ void Floor(const std::string& path, const std::string& look) {
     Resources::RegisterTemplate(path, [look] {
         GameObject* g = Root("Floor", "Floor", dungeon::WallScript::kFloorDepth);
         g->AddComponent<dungeon::WallScript>();
-        auto* l = g->AddComponent<BattleTileLook>();
-        l->part = BattleTileLook::Part::Floor;
+        auto* l = g->AddComponent<battle::BattleTileLook>();
+        l->part = battle::BattleTileLook::Part::Floor;
         l->spriteBase = look;
         l->variants = 4;
         l->view = Draw(g, look + "0");
@@ -55,8 +55,8 @@ void Wall(const std::string& path, const std::string& look) {
         GameObject* g = Root("Wall", "Wall", 0);
         g->AddComponent<BoxCollider2D>(BoxCollider2DDef{.size = {1, 1}});
         g->AddComponent<dungeon::WallScript>();
-        auto* l = g->AddComponent<BattleTileLook>();
-        l->part = BattleTileLook::Part::Wall;
+        auto* l = g->AddComponent<battle::BattleTileLook>();
+        l->part = battle::BattleTileLook::Part::Wall;
         l->spriteBase = look;
         l->view = Draw(GameObject::Create("View", &g->transform()), look + "Top");
         return g;
@@ -68,8 +68,8 @@ void Corner(const std::string& path, const std::string& look, const std::string&
         GameObject* g = Root("Corner", "Corner", dungeon::WallScript::kCornerDepth);
         g->AddComponent<BoxCollider2D>(BoxCollider2DDef{.size = {1, 1}});
         g->AddComponent<dungeon::WallScript>();
-        auto* l = g->AddComponent<BattleTileLook>();
-        l->part = BattleTileLook::Part::Corner;
+        auto* l = g->AddComponent<battle::BattleTileLook>();
+        l->part = battle::BattleTileLook::Part::Corner;
         l->spriteBase = wallLook;
         l->view = Draw(GameObject::Create("View", &g->transform()), look);
         return g;
@@ -83,7 +83,7 @@ void Pickup(const std::string& path, const char* name, float depth, std::vector<
         GameObject* g = Root(name, name, depth);
         Draw(g, frames.front());
         if (frames.size() > 1) {
-            auto* loop = g->AddComponent<BattleFrameLoop>();
+            auto* loop = g->AddComponent<battle::BattleFrameLoop>();
             loop->frames = frames;
             loop->fps = fps;
         }
@@ -162,7 +162,7 @@ void RegisterDungeonTemplates() {
     Resources::RegisterTemplate(D + "Portal", [] {
         GameObject* g = Root("Portal", "Portal", -3);
         Draw(g, "Objects/Portal0");
-        auto* loop = g->AddComponent<BattleFrameLoop>();
+        auto* loop = g->AddComponent<battle::BattleFrameLoop>();
         loop->frames = {"Objects/Portal0", "Objects/Portal1", "Objects/Portal2", "Objects/Portal3"};
         loop->fps = 8;
         g->AddComponent<CircleCollider2D>(CircleCollider2DDef{.radius = 0.8f, .isTrigger = true});
@@ -183,7 +183,7 @@ void RegisterDungeonTemplates() {
     });
     Resources::RegisterTemplate(D + "GoblinGroup", [] {
         GameObject* g = Root("GoblinGroup", "Untagged", 0);
-        g->AddComponent<BattleGoblinSpawn>();
+        g->AddComponent<battle::BattleGoblinSpawn>();
         return g;
     });
 

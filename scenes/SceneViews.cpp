@@ -1,6 +1,7 @@
 #include "scenes/SceneViews.h"
 
 #include "core/GameLoadManager.h"
+#include "core/SceneNames.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
@@ -103,8 +104,8 @@ void BuildLoadingView() {
 
 void EnterDungeon() {
     // Until the level panel starts runs, the hub goes straight to the stored level.
-    core::GameLoadManager::NameScene = "SampleScene";
-    SceneManager::LoadScene("Loading");
+    core::GameLoadManager::NameScene = core::kBattleScene;
+    SceneManager::LoadScene(core::kLoadingScene);
 }
 
 // Return or Space does what the button does.

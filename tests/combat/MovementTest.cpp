@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "combat/CameraFollow2D.h"
 #include "combat/CharacterControls.h"
 #include "combat/CharacterRig.h"
 #include "combat/JoystickActive.h"
 #include "combat/JstPos.h"
-#include "dungeon/CameraFollow2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
@@ -210,12 +210,12 @@ TEST_F(Movement, TheFacingStaysWhenNothingIsPressed) {
 
 TEST_F(Movement, TheMapViewHidesTheJoystickAndItsPushEnds) {
     Push({90, 0});
-    dungeon::CameraFollow2D::isLargeSize = true;
+    combat::CameraFollow2D::isLargeSize = true;
     Frames(2);
     EXPECT_FALSE(joystick->activeSelf());
     EXPECT_FALSE(zones->directionRight);
     EXPECT_EQ(Displacement(10), (Vec2{}));
-    dungeon::CameraFollow2D::isLargeSize = false;
+    combat::CameraFollow2D::isLargeSize = false;
     Frames(1);
     EXPECT_TRUE(joystick->activeSelf());
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GameManager.h"
 #include "dungeon/DungeonBuilder.h"
-#include "dungeon/GameManager.h"
 #include "dungeon/GoblinChoose.h"
 #include "dungeon/LevelInstancer.h"
 #include "dungeon/LevelReport.h"
@@ -45,9 +45,9 @@ struct BattleDungeon {
 
     explicit BattleDungeon(const RunSetup& s) {
         platform::Random::Seed(s.seed);
-        dungeon::GameManager::lvlGeneral = s.level;
-        dungeon::GameManager::arena = s.arena;
-        dungeon::GameManager::testMode = s.testMode;
+        core::GameManager::lvlGeneral = s.level;
+        core::GameManager::arena = s.arena;
+        core::GameManager::testMode = s.testMode;
         builder.generate_on_load = false;
         starter.dungeonBuilder = &builder;
         starter._goblinChoose = &goblins;

@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "battle/BattleStarter.h"
+#include "combat/CameraFollow2D.h"
 #include "combat/CharacterControls.h"
-#include "dungeon/CameraFollow2D.h"
-#include "dungeon/GameManager.h"
+#include "core/GameManager.h"
+#include "core/SceneNames.h"
 #include "dungeon/Level.h"
 #include "dungeon/MapTile.h"
 #include "platform/engine/Engine.h"
@@ -29,7 +31,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/BattleScene.h"
-#include "scenes/BattleStarter.h"
 
 namespace {
 
@@ -47,10 +48,10 @@ class BattleScene : public testing::TestWithParam<uint64_t> {
         Canvas::SetScreenSize({1280, 720});
         scenes::RegisterBattleScene();
         Random::Seed(GetParam());
-        dungeon::GameManager::lvlGeneral = kLevel;
-        SceneManager::LoadScene(scenes::kBattleScene);
+        core::GameManager::lvlGeneral = kLevel;
+        SceneManager::LoadScene(core::kBattleScene);
         Frames(2);
-        starter = scenes::BattleStarter::instance;
+        starter = battle::BattleStarter::instance;
         ASSERT_NE(starter, nullptr);
         hero = GameObject::FindWithTag("Player");
         ASSERT_NE(hero, nullptr);
@@ -63,7 +64,7 @@ class BattleScene : public testing::TestWithParam<uint64_t> {
     Vec2 HeroAt() const { return hero->transform().position().xy(); }
     int Speed() const { return combat::CharacterControls::instance->MovementSpeed; }
 
-    scenes::BattleStarter* starter = nullptr;
+    battle::BattleStarter* starter = nullptr;
     GameObject* hero = nullptr;
 };
 
@@ -100,8 +101,8 @@ TEST_P(BattleScene, BuildsTheCurrentLevelFromTheRegisteredTemplates) {
     const Room& r = StartRoom();
     EXPECT_EQ(HeroAt(),
               (Vec2{static_cast<float>(r.x + r.w / 2), static_cast<float>(r.y + r.h / 2)}));
-    ASSERT_NE(dungeon::CameraFollow2D::_internal, nullptr);
-    EXPECT_TRUE(dungeon::CameraFollow2D::_internal->gameObject()->CompareTag("MainCamera"));
+    ASSERT_NE(combat::CameraFollow2D::_internal, nullptr);
+    EXPECT_TRUE(combat::CameraFollow2D::_internal->gameObject()->CompareTag("MainCamera"));
 
     // The portal point stands on the goal room's centre cell.
     const Room& g = level().rooms[level().goalRoom];
@@ -218,11 +219,11 @@ TEST_P(BattleScene, TheMapButtonTogglesTheMapViewAndHidesTheJoystick) {
     Frames(1);
     Input::FeedPointer(at, 0, false);
     Frames(2);
-    EXPECT_TRUE(dungeon::CameraFollow2D::isLargeSize);
+    EXPECT_TRUE(combat::CameraFollow2D::isLargeSize);
     EXPECT_EQ(GameObject::Find("Canvas/Joystick"), nullptr) << "hidden in the map view";
     Input::FeedKey(KeyCode::M, true);
     Frames(2);
-    EXPECT_FALSE(dungeon::CameraFollow2D::isLargeSize);
+    EXPECT_FALSE(combat::CameraFollow2D::isLargeSize);
     EXPECT_NE(GameObject::Find("Canvas/Joystick"), nullptr);
 }
 
@@ -237,11 +238,11 @@ TEST(BattleReach, EveryRoomCanBeReachedFromTheStart) {
     for (int level : {3, 11}) {
         for (uint64_t seed = 1; seed <= 12; ++seed) {
             Random::Seed(seed);
-            dungeon::GameManager::lvlGeneral = level;
-            SceneManager::LoadScene(scenes::kBattleScene);
+            core::GameManager::lvlGeneral = level;
+            SceneManager::LoadScene(core::kBattleScene);
             Engine::Step(kDt);
             Engine::Step(kDt);  // doors have met the walls under them
-            const auto* starter = scenes::BattleStarter::instance;
+            const auto* starter = battle::BattleStarter::instance;
             ASSERT_NE(starter, nullptr);
             const dungeon::Level& l = starter->builder.level();
 
@@ -279,7 +280,7 @@ TEST(BattleReach, EveryRoomCanBeReachedFromTheStart) {
 
 TEST(BattleTemplates, EveryTemplateTheRunSetupNamesIsRegistered) {
     scenes::RegisterBattleScene();
-    scenes::BattleStarter s;
+    battle::BattleStarter s;
     const dungeon::dungeonBuilderStarter& t = s.starter;
     for (const std::string* path :
          std::initializer_list<const std::string*>{&t.chest,

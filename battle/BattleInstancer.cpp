@@ -1,15 +1,15 @@
-#include "scenes/BattleInstancer.h"
+#include "battle/BattleInstancer.h"
 
 #include <cmath>
 
+#include "battle/BattleTileLook.h"
 #include "dungeon/Level.h"
 #include "dungeon/WallScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
-#include "scenes/BattleTileLook.h"
 
-namespace scenes {
+namespace battle {
 
 using dungeon::MapTile;
 using dungeon::Placement;
@@ -74,4 +74,4 @@ void BattleInstancer::ClearAll(bool immediate) {
     warned3d_ = false;
 }
 
-}  // namespace scenes
+}  // namespace battle

@@ -1,4 +1,4 @@
-#include "scenes/BattleFrameLoop.h"
+#include "battle/BattleFrameLoop.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 
-namespace scenes {
+namespace battle {
 
 void BattleFrameLoop::Start() {
     for (const std::string& f : frames)
@@ -27,4 +27,4 @@ void BattleFrameLoop::Update() {
     renderer_->sprite = loaded_[i];
 }
 
-}  // namespace scenes
+}  // namespace battle

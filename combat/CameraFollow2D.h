@@ -12,7 +12,7 @@
 #include "platform/engine/Math.h"
 #include "platform/render/Camera.h"
 
-namespace dungeon {
+namespace combat {
 
 class CameraFollow2D : public platform::Component {
   public:
@@ -47,4 +47,4 @@ class CameraFollow2D : public platform::Component {
     void Pan();
 };
 
-}  // namespace dungeon
+}  // namespace combat

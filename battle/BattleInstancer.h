@@ -20,7 +20,7 @@ namespace dungeon {
 struct Level;
 }
 
-namespace scenes {
+namespace battle {
 
 class BattleInstancer : public dungeon::LevelInstancer {
   public:
@@ -45,4 +45,4 @@ class BattleInstancer : public dungeon::LevelInstancer {
     bool UnderWallFace(int x, int y);
 };
 
-}  // namespace scenes
+}  // namespace battle

@@ -1,4 +1,4 @@
-#include "scenes/BattleTileLook.h"
+#include "battle/BattleTileLook.h"
 
 #include <cstdint>
 
@@ -7,7 +7,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/render/Sprite.h"
 
-namespace scenes {
+namespace battle {
 
 using dungeon::MapTile;
 using platform::GameObject;
@@ -101,4 +101,4 @@ void BattleTileLook::Dress(const dungeon::Placement& p, bool underWallFace) {
     }
 }
 
-}  // namespace scenes
+}  // namespace battle

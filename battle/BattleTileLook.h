@@ -16,7 +16,7 @@
 #include "platform/engine/Component.h"
 #include "platform/render/SpriteRenderer.h"
 
-namespace scenes {
+namespace battle {
 
 class BattleTileLook : public platform::Component {
   public:
@@ -43,4 +43,4 @@ class BattleTileLook : public platform::Component {
     void AddUpper();
 };
 
-}  // namespace scenes
+}  // namespace battle

@@ -5,11 +5,11 @@
 
 #include "platform/engine/Component.h"
 
-namespace scenes {
+namespace battle {
 
 class BattleGoblinSpawn : public platform::Component {
   public:
     void Awake() override;
 };
 
-}  // namespace scenes
+}  // namespace battle

@@ -1,10 +1,10 @@
-#include "scenes/BattleStarter.h"
+#include "battle/BattleStarter.h"
 
 #include "dungeon/WallScript.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/Log.h"
 
-namespace scenes {
+namespace battle {
 
 BattleStarter* BattleStarter::instance = nullptr;
 
@@ -58,4 +58,4 @@ void BattleStarter::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-}  // namespace scenes
+}  // namespace battle

@@ -7,14 +7,14 @@
 // Calling rules: one per battle scene; set `hero` and `portalPoint` before it
 // wakes. Main thread only.
 
+#include "battle/BattleInstancer.h"
 #include "dungeon/DungeonBuilder.h"
 #include "dungeon/GoblinChoose.h"
 #include "dungeon/dungeonBuilderStarter.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
-#include "scenes/BattleInstancer.h"
 
-namespace scenes {
+namespace battle {
 
 class BattleStarter : public platform::Component {
   public:
@@ -40,4 +40,4 @@ class BattleStarter : public platform::Component {
     void OnDestroy() override;
 };
 
-}  // namespace scenes
+}  // namespace battle

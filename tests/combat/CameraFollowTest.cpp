@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "dungeon/CameraFollow2D.h"
+#include "combat/CameraFollow2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
@@ -14,7 +14,7 @@
 namespace {
 
 using namespace platform;
-using dungeon::CameraFollow2D;
+using combat::CameraFollow2D;
 
 constexpr float kDt = 1.0f / 60;
 

@@ -1,4 +1,4 @@
-#include "dungeon/CameraFollow2D.h"
+#include "combat/CameraFollow2D.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 
-namespace dungeon {
+namespace combat {
 
 using platform::Vec2;
 using platform::Vec3;
@@ -118,4 +118,4 @@ void CameraFollow2D::Update() {
     }
 }
 
-}  // namespace dungeon
+}  // namespace combat

@@ -1,8 +1,8 @@
-#include "dungeon/GameManager.h"
+#include "core/GameManager.h"
 
 #include "platform/engine/ClassState.h"
 
-namespace dungeon {
+namespace core {
 
 int GameManager::lvlGeneral = 1;
 int GameManager::lvlMax = 1;
@@ -32,4 +32,4 @@ const platform::ClassState::Registrar kReset("GameManager", [] {
 
 }  // namespace
 
-}  // namespace dungeon
+}  // namespace core

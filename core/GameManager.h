@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace dungeon {
+namespace core {
 
 class GameManager {
   public:
@@ -20,4 +20,4 @@ class GameManager {
     static int curLvlArena;                   // current arena stage; 0
 };
 
-}  // namespace dungeon
+}  // namespace core

@@ -14,7 +14,7 @@ class Sprite;
 class SpriteRenderer;
 }  // namespace platform
 
-namespace scenes {
+namespace battle {
 
 class BattleFrameLoop : public platform::Component {
   public:
@@ -33,4 +33,4 @@ class BattleFrameLoop : public platform::Component {
     float time_ = 0;
 };
 
-}  // namespace scenes
+}  // namespace battle

@@ -1,11 +1,11 @@
-#include "scenes/BattleGoblinSpawn.h"
+#include "battle/BattleGoblinSpawn.h"
 
+#include "battle/BattleStarter.h"
 #include "dungeon/GoblinSpawn.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "scenes/BattleStarter.h"
 
-namespace scenes {
+namespace battle {
 
 void BattleGoblinSpawn::Awake() {
     BattleStarter* s = BattleStarter::instance;
@@ -19,4 +19,4 @@ void BattleGoblinSpawn::Awake() {
     spawn.Awake(s->instancer, p.x, p.y, p.z);
 }
 
-}  // namespace scenes
+}  // namespace battle
