@@ -1,0 +1,365 @@
+#include "items/Inventory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/GameGPS.h"
+#include "core/JsonText.h"
+#include "items/InventoryDrop.h"
+#include "items/InventoryTemplate.h"
+#include "items/ItemCatalogue.h"
+#include "items/ItemContent.h"
+#include "items/ItemWords.h"
+#include "platform/engine/ClassState.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
+namespace items {
+
+platform::Ref<Inventory> Inventory::internal;
+bool Inventory::Active = false;
+int Inventory::Money = Inventory::kStartMoney;
+int Inventory::MoneyLimit = Inventory::kMoneyLimit;
+std::vector<std::function<void(const std::string&)>> Inventory::onAlert;
+std::vector<std::function<void()>> Inventory::onChanged;
+bool Inventory::loaded_ = false;
+bool Inventory::hooked_ = false;
+
+namespace {
+
+BagGrid& Grid() {
+    static BagGrid grid(true);
+    return grid;
+}
+
+const platform::ClassState::Registrar kReset("items::Inventory", [] {
+    Inventory::internal = nullptr;
+    Inventory::Active = false;
+    Inventory::Money = Inventory::kStartMoney;
+    Inventory::MoneyLimit = Inventory::kMoneyLimit;
+    Inventory::onAlert.clear();
+    Inventory::onChanged.clear();
+    Grid().Clear();
+    Inventory::FromJson("");  // and "not loaded"
+    Inventory::ResetHook();
+});
+
+using Json = nlohmann::json;
+using core::GameGPS;
+
+constexpr int kCellUnits = 72;  // a cell's side on the panel, canvas units
+constexpr double kMaxCounter = 1000000;
+
+void Log(std::string_view key, std::string_view rest) {
+    platform::log::Warn(std::string(Inventory::kName) + " --> item: [ " + std::string(key) +
+                        std::string(rest));
+}
+
+// A whole number in [lo, hi]; anything else (text, 1.5, 1e300) is no number.
+bool WholeNumber(const Json& j, double lo, double hi, long long& out) {
+    if (!j.is_number()) return false;
+    double v = j.get<double>();
+    if (!(v >= lo && v <= hi) || std::floor(v) != v) return false;
+    out = static_cast<long long>(v);
+    return true;
+}
+
+bool Known(std::string_view key) {
+    return ItemCatalogue::Record(key) != nullptr && Inventory::TemplateOf(key) != nullptr;
+}
+
+// Drops what the bag could not take, with the grid's log words.
+void DropWithLog(std::string_view key, int count, BagGrid::AddResult why) {
+    if (why == BagGrid::AddResult::OverLimit)
+        Log(key, " ] count: [ " + std::to_string(count) +
+                     " ] | Предмет(ы) добавить невозможно! Превышен лимит для данного типа.");
+    else
+        Log(key, " ] count: [ " + std::to_string(count) +
+                     " ] | Предмет(ы) добавить невозможно! В инвентаре нет места!");
+    InventoryDrop::DropItem(key, count);
+    Inventory::Alert(Inventory::kBagFullAlert);
+}
+
+}  // namespace
+
+BagGrid& Inventory::bag() {
+    EnsureLoaded();
+    return Grid();
+}
+
+std::shared_ptr<InventoryTemplate> Inventory::TemplateOf(std::string_view key) {
+    if (auto t = ItemContent::TemplateForKey(key)) return t;
+    // Older levels: the record's level gives the suffix to cut (3 when there is none).
+    const StoreItem* r = ItemCatalogue::Record(key);
+    return ItemContent::Template(BaseId(key, r ? r->lvl : 1));
+}
+
+bool Inventory::TryAdd(std::string_view item, int count) {
+    if (count <= 0 || item.empty()) return false;
+    auto t = TemplateOf(item);
+    if (!t) return false;
+    auto r = bag().AddQuickly(item, t->size, t->limit, count);
+    if (r == BagGrid::AddResult::Stacked || r == BagGrid::AddResult::Placed) {
+        Changed();
+        return true;
+    }
+    return false;
+}
+
+void Inventory::AddItem(std::string_view item, int count) {
+    if (count <= 0 || item.empty()) return;
+    auto t = ItemContent::TemplateForKey(item);
+    if (!t) t = TemplateOf(item);
+    if (!t) {
+        Log(item, " ] | Предмет(ы) добавить невозможно! Запрашиваемого предмета не существует!");
+        return;
+    }
+    auto r = bag().AddQuickly(item, t->size, t->limit, count);
+    if (r == BagGrid::AddResult::OverLimit || r == BagGrid::AddResult::NoSpace)
+        DropWithLog(item, count, r);
+    Changed();
+    SaveStore();
+}
+
+void Inventory::UseItem(std::string_view item, int count) {
+    if (count <= 0 || item.empty()) return;
+    if (!bag().Use(item, count))
+        Log(item,
+            " ] | Предмет(ы) использовать невозможно! Запрашиваемого предмета не существует!");
+    Changed();
+    SaveStore();  // a failed use saves as well
+}
+
+void Inventory::RemoveItem(std::string_view item, int count) {
+    if (count <= 0 || item.empty()) return;
+    if (!bag().Remove(item, count))
+        Log(item,
+            " ] | Предмет(ы) использовать невозможно! Запрашиваемого предмета не существует!");
+    Changed();
+}
+
+int Inventory::CountItem(std::string_view item) {
+    return bag().Count(item);
+}
+
+bool Inventory::CheckItem(std::string_view item) {
+    return bag().Check(item);
+}
+
+void Inventory::AdjustMoney(long long value) {
+    long long m = static_cast<long long>(Money) + value;
+    Money = static_cast<int>(std::clamp<long long>(m, 0, MoneyLimit));
+    Changed();
+}
+
+void Inventory::Alert(const std::string& text) {
+    if (!onAlert.empty()) {
+        auto hooks = onAlert;
+        for (auto& h : hooks)
+            if (h) h(text);
+        return;
+    }
+    if (internal && internal->showAlert) internal->showAlert(text);
+}
+
+void Inventory::Changed() {
+    auto hooks = onChanged;
+    for (auto& h : hooks)
+        if (h) h();
+    if (internal && internal->redraw) internal->redraw();
+}
+
+void Inventory::SaveStore() {
+    GameGPS::Save();
+}
+
+// ---- persistence ----
+
+std::string Inventory::ToJson() {
+    const BagGrid& g = Grid();
+    Json j;
+    Json icons = Json::array();
+    for (const InventoryIcon& i : g.icons()) {
+        ShapeSize s = ShapeOf(i.size);
+        Json e;
+        e["Item"] = i.item;
+        e["Size"] = static_cast<int>(i.size);
+        e["Counter"] = i.counter;
+        // The icon's centre on the panel; provisional, every show re-packs.
+        e["Position"] = {{"x", (i.x + s.w / 2.0) * kCellUnits},
+                         {"y", -(i.y + s.h / 2.0) * kCellUnits}};
+        icons.push_back(std::move(e));
+    }
+    j["items"] = std::move(icons);
+    Json field = Json::array();
+    for (const InventoryCells& c : g.cells()) field.push_back(c.item);
+    j["Field"] = std::move(field);
+    j["Money"] = std::to_string(Money);
+    if (!InventoryDrop::ground.empty()) {
+        Json dropped = Json::array();
+        for (const auto& u : InventoryDrop::ground)
+            dropped.push_back({{"Item", u.item}, {"Counter", u.count}});
+        j["Dropped"] = std::move(dropped);
+    }
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool Inventory::FromJson(std::string_view text) {
+    BagGrid& g = Grid();
+    g.Clear();
+    InventoryDrop::ground.clear();
+    loaded_ = false;
+    MoneyLimit = internal ? internal->moneyLimit : kMoneyLimit;
+    if (text.empty()) return true;
+    loaded_ = true;
+    Json j = core::JsonText::Parse(text);
+    if (j.is_discarded() || !j.is_object()) {
+        platform::log::Error(std::string(kName) + ": the stored bag is not readable");
+        Money = internal ? internal->money : kStartMoney;
+        return false;
+    }
+    bool clean = true;
+    auto bad = [&](const std::string& what) {
+        platform::log::Error(std::string(kName) + ": stored bag: " + what);
+        clean = false;
+    };
+    Money = 0;
+    if (auto m = j.find("Money"); m != j.end() && m->is_string()) {
+        long long v = 0;
+        const std::string& s = m->get_ref<const std::string&>();
+        bool digits = !s.empty() && s.size() <= 18 &&
+                      std::all_of(s.begin() + (s[0] == '-' ? 1 : 0), s.end(),
+                                  [](char c) { return c >= '0' && c <= '9'; }) &&
+                      s != "-";
+        if (digits) v = std::stoll(s);
+        if (!digits) bad("the money \"" + s.substr(0, 32) + "\" is no number; 0 taken");
+        Money = static_cast<int>(std::clamp<long long>(v, 0, MoneyLimit));
+    } else {
+        bad("no money");
+    }
+    if (auto items = j.find("items"); items != j.end() && items->is_array()) {
+        for (const Json& e : *items) {
+            long long size = -1, counter = 0;
+            std::string key = e.is_object() ? e.value("Item", std::string()) : std::string();
+            if (!e.is_object() || key.empty() || !e.contains("Size") ||
+                !WholeNumber(e["Size"], 0, kShapeCount - 1, size) || !e.contains("Counter") ||
+                !WholeNumber(e["Counter"], 1, kMaxCounter, counter)) {
+                bad("an entry with impossible values was skipped: " + e.dump().substr(0, 100));
+                continue;
+            }
+            if (!Known(key)) {
+                bad("\"" + key.substr(0, 64) + "\" names no item; skipped");
+                continue;
+            }
+            InventoryIcon icon;
+            icon.id = g.NewId();
+            icon.item = key;
+            icon.size = static_cast<InventoryEnum>(size);
+            icon.counter = static_cast<int>(counter);
+            g.icons().push_back(std::move(icon));
+        }
+    } else if (j.contains("items")) {
+        bad("the item list is not a list");
+    }
+    if (auto f = j.find("Field"); f == j.end() || !f->is_array() || f->size() != g.cells().size())
+        bad("the cell list is missing or of the wrong length");
+    if (auto d = j.find("Dropped"); d != j.end() && d->is_array()) {
+        for (const Json& e : *d) {
+            long long counter = 0;
+            std::string key = e.is_object() ? e.value("Item", std::string()) : std::string();
+            if (key.empty() || !e.contains("Counter") ||
+                !WholeNumber(e["Counter"], 1, kMaxCounter, counter) || !Known(key)) {
+                bad("a dropped entry was skipped: " + e.dump().substr(0, 100));
+                continue;
+            }
+            InventoryDrop::ground.push_back({key, static_cast<int>(counter)});
+        }
+    }
+    // The saved cells are only where the icons were last drawn; the bag is
+    // packed in the saved order, as every showing does. What no longer fits
+    // lies on the ground rather than being lost.
+    for (InventoryIcon& left : g.Sort()) InventoryDrop::DropItem(left.item, left.counter);
+    return clean;
+}
+
+void Inventory::KeepAside(const std::string& text) {
+    std::string key = kCorruptKey;
+    for (int n = 2; GameGPS::HasKey(key); ++n) {
+        if (GameGPS::GetString(key) == text) return;  // this text is kept already
+        key = std::string(kCorruptKey) + "." + std::to_string(n);
+    }
+    GameGPS::SetString(key, text);
+    platform::log::Error(std::string(kName) + ": the unreadable stored bag is kept under \"" + key +
+                         "\"");
+}
+
+void Inventory::LoadFromStore() {
+    if (!GameGPS::HasKey(kStoreKey)) {
+        FromJson("");
+        loaded_ = true;
+        Money = internal ? internal->money : kStartMoney;
+        MoneyLimit = internal ? internal->moneyLimit : kMoneyLimit;
+        return;
+    }
+    std::string text = GameGPS::GetString(kStoreKey);
+    if (!FromJson(text)) KeepAside(text);
+    loaded_ = true;
+}
+
+void Inventory::EnsureLoaded() {
+    if (loaded_) return;
+    loaded_ = true;  // before the load: it asks the catalogue, which may ask back
+    ItemCatalogue::LoadItems();
+    if (!hooked_) {
+        hooked_ = true;
+        GameGPS::onSaved.push_back(&Inventory::SaveInternal);
+    }
+    LoadFromStore();
+}
+
+void Inventory::SaveInternal() {
+    if (!loaded_) return;  // nothing read yet: never write an empty bag over a stored one
+    GameGPS::SetString(kStoreKey, ToJson());
+}
+
+// ---- the panel ----
+
+void Inventory::Awake() {
+    internal = platform::Ref<Inventory>(this);
+    MoneyLimit = moneyLimit;
+    EnsureLoaded();
+    Active = false;
+    if (inventory) inventory->SetActive(false);
+    if (PersEquip) PersEquip->SetActive(false);
+}
+
+void Inventory::OnDestroy() {
+    if (internal.get() == this) internal = nullptr;
+}
+
+void Inventory::Sort() {
+    if (isDrop) return;
+    for (InventoryIcon& left : Grid().Sort()) InventoryDrop::DropItem(left.item, left.counter);
+    Changed();
+}
+
+void Inventory::Show(bool isUpgrade) {
+    Active = true;
+    Sort();
+    if (inventory) inventory->SetActive(true);
+    if (PersEquip) PersEquip->SetActive(!isUpgrade);
+    if (overlapBG) overlapBG->SetActive(true);
+    Changed();
+}
+
+void Inventory::Hide() {
+    if (isDrop) return;
+    Active = false;
+    if (inventory) inventory->SetActive(false);
+    if (PersEquip) PersEquip->SetActive(false);
+    if (overlapBG) overlapBG->SetActive(false);
+    Sort();
+}
+
+}  // namespace items

@@ -1,0 +1,111 @@
+#pragma once
+// The player's bag: a 7 x 5 grid of item stacks (BagGrid), a money counter and
+// the item operations the rest of the game uses. The bag's contents are
+// process-wide (they outlive the panel and the scene); the Inventory component
+// is the panel that shows them, lets the player drag, drop and focus icons, and
+// is created with each scene that has a bag.
+//
+// Persistence: the bag is written as JSON under the save-store key "Inventory"
+// at the end of every save (GameGPS::onSaved), so it reaches storage with the
+// following save. It is read once per process, on first use after the save
+// table is loaded. A stored text that cannot be read, or entries of it that
+// name no item or hold impossible numbers, are logged and skipped; the stored
+// text is then kept under "Inventory.corrupt" (never overwritten by another
+// text) and the bag starts with what could be read.
+//
+// Units the bag cannot take go to the ground at the drop point (InventoryDrop)
+// with a log line in the grid's words and a "bag is full" alert.
+// Main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "items/BagGrid.h"
+#include "platform/engine/Component.h"
+
+namespace items {
+
+class InventoryTemplate;
+
+class Inventory : public platform::Component {
+  public:
+    static constexpr const char* kStoreKey = "Inventory";
+    static constexpr const char* kCorruptKey = "Inventory.corrupt";
+    static constexpr const char* kBagFullAlert = "The bag is full";
+    static constexpr const char* kName = "Inventory";  // the grid's name in its log lines
+
+    // ---- class-wide state ----
+    static platform::Ref<Inventory> internal;  // the panel of the current scene
+    static bool Active;                        // the bag is shown
+    static int Money;
+    static int MoneyLimit;
+    static constexpr int kStartMoney = 10000;
+    static constexpr int kMoneyLimit = 9999999;
+
+    // The bag's grid (pIcon is its icon list); loaded on first use.
+    static BagGrid& bag();
+    static std::vector<InventoryIcon>& pIcon() { return bag().icons(); }
+
+    // ---- item operations ----
+    static void AddItem(std::string_view item, int count);
+    static void UseItem(std::string_view item, int count);
+    static void RemoveItem(std::string_view item, int count);
+    static int CountItem(std::string_view item);
+    static bool CheckItem(std::string_view item);
+    static void AdjustMoney(long long value);
+    // Adds without dropping: false (nothing changed) when the units do not fit.
+    static bool TryAdd(std::string_view item, int count);
+
+    // ---- persistence ----
+    static std::string ToJson();
+    // Replaces the bag with a stored text; false when some of it was unreadable.
+    static bool FromJson(std::string_view text);
+    static void SaveInternal();
+    static void LoadFromStore();
+    static void SaveStore();
+    // Runs the load if it has not run in this process.
+    static void EnsureLoaded();
+
+    // ---- hooks ----
+    // A short message for the player; with no hook registered the bag panel shows it.
+    static std::vector<std::function<void(const std::string&)>> onAlert;
+    static void Alert(const std::string& text);
+    // The bag's or the ground's contents changed (panels redraw).
+    static std::vector<std::function<void()>> onChanged;
+    static void Changed();
+
+    // Template of a key: the one whose `item` is the key, else the one of the
+    // key's base id (older levels of the same gear).
+    static std::shared_ptr<InventoryTemplate> TemplateOf(std::string_view key);
+
+    // ---- the panel (instance) ----
+    int money = kStartMoney;
+    int moneyLimit = kMoneyLimit;
+    bool isDrop = false;  // the drop dialog is open
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Show(bool isUpgrade);
+    void Hide();
+    // Re-packs every icon in pIcon order (not while the drop dialog is open).
+    void Sort();
+    // Panel parts (set by the panel's builder): the bag, the equipment figure,
+    // the backdrop shown in the hub, the currency box.
+    platform::Ref<platform::GameObject> inventory, PersEquip, overlapBG, currencyObj;
+    // What the panel draws from the bag, rebuilt on Changed; its own alert label.
+    std::function<void()> redraw;
+    std::function<void(const std::string&)> showAlert;
+
+    // Tests: the store's hook list was cleared with the rest of the process state.
+    static void ResetHook() { hooked_ = false; }
+
+  private:
+    static bool loaded_;
+    static bool hooked_;
+    static void KeepAside(const std::string& text);
+};
+
+}  // namespace items

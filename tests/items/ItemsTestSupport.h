@@ -1,0 +1,31 @@
+#pragma once
+// A small gear content for the item tests, and a save store in a temporary folder.
+
+#include <gtest/gtest.h>
+
+#include "core/GameGPS.h"
+#include "core/TutorialFlags.h"
+#include "items/Inventory.h"
+#include "items/ItemCatalogue.h"
+#include "items/ItemContent.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "tests/support/TempDir.h"
+
+namespace itemstest {
+
+// One entry per rarity and slot (two Rare helmets), the starting four first.
+// Capacity 40 unless a test asks for less.
+std::string Content(int capacity = 40);
+
+class ItemsTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A second start of the game: the profile is read again, the process state is new.
+    void Restart();
+    void UseContent(int capacity);
+    testsupport::TempDir dir;
+    int capacity_ = 40;
+};
+
+}  // namespace itemstest
