@@ -1,7 +1,7 @@
 #include "items/ProbabilityArmor.h"
 
 #include "core/ItemList.h"
-#include "dungeon/GameManager.h"
+#include "core/GameManager.h"
 #include "items/ItemCatalogue.h"
 #include "items/ItemContent.h"
 #include "items/ItemWords.h"
@@ -11,7 +11,7 @@
 
 namespace items {
 
-using dungeon::GameManager;
+using core::GameManager;
 using platform::Random;
 
 int ProbabilityArmor::c = 0;

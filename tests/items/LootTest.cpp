@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ItemList.h"
-#include "dungeon/GameManager.h"
+#include "core/GameManager.h"
 #include "items/Inventory.h"
 #include "items/ItemCatalogue.h"
 #include "items/ItemWords.h"
@@ -13,7 +13,7 @@
 namespace {
 
 using items::ProbabilityArmor;
-using GM = dungeon::GameManager;
+using GM = core::GameManager;
 using Roll = ProbabilityArmor::Roll;
 
 struct TableCase {
