@@ -1,7 +1,7 @@
 #include "items/ProbabilityArmor.h"
 
-#include "core/ItemList.h"
 #include "core/GameManager.h"
+#include "core/ItemList.h"
 #include "items/ItemCatalogue.h"
 #include "items/ItemContent.h"
 #include "items/ItemWords.h"

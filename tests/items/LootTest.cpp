@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/ItemList.h"
 #include "core/GameManager.h"
+#include "core/ItemList.h"
 #include "items/Inventory.h"
 #include "items/ItemCatalogue.h"
 #include "items/ItemWords.h"
