@@ -6,7 +6,10 @@
 // - a node added during a walk is appended at the tail and reached by that walk,
 //   unless the walk is calling the last node (whose next was already read);
 // - a Call that arrives while its event's list is being walked waits in a queue
-//   and runs right after the blocking walk, in arrival order.
+//   and runs right after the blocking walk, in arrival order;
+// - a listener that throws ends the walk of its event (the exception goes on to
+//   the caller of Call) and unlocks it; calls waiting for that walk run after the
+//   next Call that completes.
 // The locks are re-entrancy guards, not thread locks: main thread only.
 //
 // Event types are small non-negative integers (enumerations); a negative value
@@ -80,9 +83,16 @@ class SLockList {
     void ForEach(TEvent eventType, F&& f) {
         int i = static_cast<int>(eventType);
         if (i < 0 || i >= static_cast<int>(callbackLinkList.size())) return;
-        EventLinkList& list = callbackLinkList[i];
-        list.isLock = true;
-        std::shared_ptr<EventNode> node = list.head;
+        callbackLinkList[i].isLock = true;
+        // Unlocked however the walk ends: a listener that throws must not leave the
+        // event locked, with every later Call of it queued for good. By index, since
+        // a listener adding to a higher event may move the lists.
+        struct Unlock {
+            std::vector<EventLinkList>& lists;
+            int i;
+            ~Unlock() { lists[i].isLock = false; }
+        } unlock{callbackLinkList, i};
+        std::shared_ptr<EventNode> node = callbackLinkList[i].head;
         while (node) {
             std::shared_ptr<EventNode> next = node->next;
             if (node->hasCallback) {
@@ -93,7 +103,6 @@ class SLockList {
             }
             node = std::move(next);
         }
-        callbackLinkList[i].isLock = false;
     }
 
     void Call(TEvent eventType, std::function<void(TCallback&)> action) {

@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "core/SEventDispatch.h"
@@ -102,6 +104,21 @@ TEST(SLockList, AWaitingCallRunsRightAfterItsOwnWalkEvenInsideAnother) {
     }));
     d.EmitEvent(Ev::A);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "b-end", "b", "a-end", "a"}));
+}
+
+TEST(SLockList, AThrowingListenerDoesNotLeaveItsEventLocked) {
+    core::SEventDispatch<Ev> d;
+    int calls = 0, key;
+    bool fail = true;
+    d.Add(&key, Ev::A, core::SEventDispatch<Ev>::Callback([&] {
+        calls++;
+        if (fail) throw std::runtime_error("listener failed");
+    }));
+    EXPECT_THROW(d.EmitEvent(Ev::A), std::runtime_error);
+    fail = false;
+    d.EmitEvent(Ev::A);
+    EXPECT_EQ(calls, 2) << "the next emit runs at once instead of waiting for ever";
+    EXPECT_TRUE(d.items.delayEventList.empty());
 }
 
 TEST(SEventDispatch, ArgumentsSelectTheListenerKind) {
