@@ -106,6 +106,14 @@ void STimer::Clear() {
         node->_prev = nullptr;
         node = std::move(next);
     }
+    // Timers set earlier in the update that is running now go too: they would
+    // otherwise join the list at its end with their keys already forgotten.
+    for (auto& queued : _delayAddList) {
+        queued->_disposed = true;
+        queued->_tagToAdd = false;
+        queued->_listener = nullptr;
+    }
+    _delayAddList.clear();
     _head = nullptr;
     _tail = nullptr;
     _timers.clear();

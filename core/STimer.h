@@ -54,6 +54,8 @@ class STimer {
     int GetRunIndex(const std::string& key) const;
     bool HasTimer(const std::string& key) const;
     int Count() const { return _count; }
+    // Disposes every timer, also those set during the update that is running now
+    // (from a callback); a timer set after the Clear lives on.
     void Clear();
     void Update(float delta);
 

@@ -122,4 +122,28 @@ TEST(STimer, RemovingAQueuedTimerForgetsIt) {
     EXPECT_EQ(timer.Count(), 0);
 }
 
+TEST(STimer, ClearFromACallbackAlsoDropsTimersQueuedInThatUpdate) {
+    STimer timer;
+    std::vector<std::string> fired;
+    timer.SetTimer(
+        1,
+        [&] {
+            timer.SetTimer(
+                0.5f, [&] { fired.push_back("keyed"); }, "queued");
+            timer.SetTimer(0.5f, [&] { fired.push_back("anonymous"); });
+            timer.Clear();
+            // Set after the Clear: this one lives on.
+            timer.SetTimer(
+                0.5f, [&] { fired.push_back("after"); }, "after");
+        },
+        "outer", 1);
+    timer.Update(1);
+    EXPECT_FALSE(timer.HasTimer("queued"));
+    EXPECT_TRUE(timer.HasTimer("after"));
+    EXPECT_EQ(timer.Count(), 1);
+    timer.Update(0.5f);
+    timer.Update(0.5f);
+    EXPECT_EQ(fired, (std::vector<std::string>{"after", "after"}));
+}
+
 }  // namespace
