@@ -61,7 +61,11 @@ void SDataManager::Update(float dt) {
 }
 
 void SDataManager::SaveData(ISDataOption& option) {
-    std::string text = option.GetStoreObject().dump();
+    // As the save table does: a string that is not UTF-8 (a name cut in the middle
+    // of a letter) is stored with U+FFFD in place of the broken bytes instead of
+    // throwing out of the frame.
+    std::string text =
+        option.GetStoreObject().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     PlayerPrefsMgr::SetString(option.name,
                               platform::Crypto::Base64Encode(platform::Crypto::ToBytes(text)));
     NeedFlushData();

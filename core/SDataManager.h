@@ -64,6 +64,8 @@ class SDataManager {
     bool isInit() const { return _isInit; }
     void Update(float unscaledDelta);
 
+    // Stores the option now (flushed on the next Update). Text that is not UTF-8 is
+    // stored with U+FFFD for each broken sequence, as the save table stores it.
     void SaveData(ISDataOption& option);
     void NeedFlushData() { _needFlushData = true; }
     // A missing, empty or unreadable stored value gives the default object; an

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/GameGPS.h"
 #include "core/LoadUtil.h"
 #include "core/PlayerPrefsMgr.h"
 #include "core/SDataManager.h"
@@ -87,6 +88,28 @@ TEST_F(DataOptions, DeeplyNestedStoredValueGivesTheDefault) {
     EXPECT_TRUE(a.data.is_null());
     EXPECT_TRUE(log.ContainsError("unreadable"));
     EXPECT_EQ(core::PlayerPrefsMgr::GetString(a.name), stored) << "never overwritten by a load";
+}
+
+// An option and the save table store text that is not UTF-8 the same way: each
+// broken sequence as U+FFFD, the rest as it was.
+TEST_F(DataOptions, TextThatIsNotUtf8IsStoredAsTheSaveTableStoresIt) {
+    const std::string cut = "cut mid-letter \xC3";
+    const std::string stored = "cut mid-letter \xEF\xBF\xBD";
+
+    auto& a = mgr.AddOption<Progress>("a");
+    a.data = {3, cut};
+    a.SetDirty(true);
+    ASSERT_NO_THROW(mgr.Update(0));
+    a.data = {};
+    mgr.LoadData(a);
+    EXPECT_EQ(a.data.coins, 3);
+    EXPECT_EQ(a.data.name, stored);
+
+    core::GameGPS::SetString("name", cut);
+    core::DataState table;
+    ASSERT_TRUE(core::GameGPS::FromJson(core::GameGPS::ToJson(), table));
+    ASSERT_EQ(table.items.size(), 1u);
+    EXPECT_EQ(table.items[0].Value, stored);
 }
 
 TEST(SJsonMeta, MissingAssetIsLoggedAndGivesNothing) {
