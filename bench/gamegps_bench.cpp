@@ -32,6 +32,14 @@ void BM_GetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_GetInt);
 
+// A read of a key the table does not hold (a default on a fresh install).
+void BM_GetIntAbsent(benchmark::State& state) {
+    Fill();
+    const std::string key = "absent";
+    for (auto _ : state) benchmark::DoNotOptimize(core::GameGPS::GetInt(key, 1));
+}
+BENCHMARK(BM_GetIntAbsent);
+
 void BM_SetInt(benchmark::State& state) {
     Fill();
     int i = 0;

@@ -29,14 +29,7 @@ std::unordered_map<std::string, size_t> GameGPS::index_;
 
 namespace {
 
-const platform::ClassState::Registrar kReset("core::GameGPS", [] {
-    GameGPS::data = DataState{};
-    GameGPS::complete = nullptr;
-    GameGPS::isInit = false;
-    GameGPS::onSaved.clear();
-    TutorialFlags::isOverTut = false;
-    TutorialFlags::isOverTutBattle = false;
-});
+const platform::ClassState::Registrar kReset("core::GameGPS", [] { GameGPS::Reset(); });
 
 std::string ProfilePassword() {
     return platform::Config::GetString("save.profile_key");
@@ -50,17 +43,37 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
+void GameGPS::Reset() {
+    data = DataState{};
+    index_.clear();
+    complete = nullptr;
+    isInit = false;
+    onSaved.clear();
+    TutorialFlags::isOverTut = false;
+    TutorialFlags::isOverTutBattle = false;
+}
+
 void GameGPS::RebuildIndex() {
     index_.clear();
     for (size_t i = 0; i < data.items.size(); ++i)
         index_.emplace(data.items[i].Key, i);  // first wins
 }
 
-const SaveData* GameGPS::Find(std::string_view name) {
-    if (index_.size() != data.items.size()) RebuildIndex();  // the table was replaced from outside
+// `data` is public and may be replaced or edited from outside, so the index is a
+// hint: a hit counts only when the entry there still has the key, and the list
+// itself decides a miss. An index found stale is rebuilt.
+SaveData* GameGPS::Find(std::string_view name) {
     auto it = index_.find(std::string(name));
-    if (it == index_.end() || it->second >= data.items.size()) return nullptr;
-    return &data.items[it->second];
+    if (it != index_.end() && it->second < data.items.size() && data.items[it->second].Key == name)
+        return &data.items[it->second];
+    for (size_t i = 0; i < data.items.size(); ++i) {
+        if (data.items[i].Key == name) {
+            RebuildIndex();
+            return &data.items[i];
+        }
+    }
+    if (it != index_.end()) RebuildIndex();  // it named an entry that has gone
+    return nullptr;
 }
 
 void GameGPS::Initialize(bool /*googleSavedGames*/, std::function<void(const std::string&)> done,
@@ -111,12 +124,12 @@ void GameGPS::Authenticated() {
 
 void GameGPS::ReplaceItem(std::string_view name, std::string_view value) {
     std::string encoded = platform::B64X::Encode(value);
-    if (const SaveData* found = Find(name)) {
-        const_cast<SaveData*>(found)->Value = std::move(encoded);
+    if (SaveData* found = Find(name)) {
+        found->Value = std::move(encoded);
         return;
     }
     data.items.push_back({std::string(name), std::move(encoded)});
-    index_.emplace(std::string(name), data.items.size() - 1);
+    index_.insert_or_assign(std::string(name), data.items.size() - 1);
 }
 
 bool GameGPS::HasKey(std::string_view name) {

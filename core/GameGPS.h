@@ -10,6 +10,8 @@
 // - A stored profile that cannot be decrypted or parsed is kept aside under
 //   "profile.corrupt" (never overwritten), logged, and the game starts from an
 //   empty table.
+// - `data` may be replaced or edited from outside; lookups always find the
+//   entry with the key asked for (the first one), never another key's.
 // Main thread only.
 
 #include <functional>
@@ -69,8 +71,11 @@ class GameGPS {
     // Called at the end of every Save (the bag writes its snapshot then).
     static std::vector<std::function<void()>> onSaved;
 
+    // Forgets the table, its index, the callbacks and the tutorial flags (class reset).
+    static void Reset();
+
   private:
-    static const SaveData* Find(std::string_view name);
+    static SaveData* Find(std::string_view name);
     static void RebuildIndex();
     static std::unordered_map<std::string, size_t> index_;
 };

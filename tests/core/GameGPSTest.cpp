@@ -3,6 +3,8 @@
 #include "core/GameGPS.h"
 #include "core/TutorialFlags.h"
 #include "platform/crypto/AES.h"
+#include "platform/crypto/B64X.h"
+#include "platform/engine/ClassState.h"
 #include "platform/engine/Config.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "tests/support/LogCapture.h"
@@ -10,6 +12,7 @@
 
 namespace {
 
+using core::DataState;
 using core::GameGPS;
 
 class GameGPSTest : public ::testing::Test {
@@ -71,6 +74,62 @@ TEST_F(GameGPSTest, ExistingKeyKeepsItsPlaceNewKeyIsAppended) {
     EXPECT_EQ(GameGPS::data.items[1].Key, "b");
     EXPECT_NE(GameGPS::data.items[0].Value, "3") << "held scrambled in memory";
 }
+
+// The table is public and replaced from outside (a load, a test, a tool): the
+// lookup index must never answer with another key's entry.
+struct StaleIndexCase {
+    const char* name;
+    void (*change)();  // done to the table {a: 1, b: 2} behind the index
+    const char* key;   // read, then written
+    const char* before;
+    const char* gone;  // a key that reads as absent afterwards
+};
+
+void PrintTo(const StaleIndexCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+DataState Table(std::initializer_list<std::pair<const char*, const char*>> entries) {
+    DataState t;
+    for (auto [k, v] : entries) t.items.push_back({k, platform::B64X::Encode(v)});
+    return t;
+}
+
+class GameGPSStaleIndex : public GameGPSTest,
+                          public ::testing::WithParamInterface<StaleIndexCase> {};
+
+TEST_P(GameGPSStaleIndex, ReadsAndWritesFindTheirOwnKey) {
+    const StaleIndexCase& c = GetParam();
+    GameGPS::SetString("a", "1");
+    GameGPS::SetString("b", "2");
+    ASSERT_EQ(GameGPS::GetString("a"), "1");
+    c.change();
+
+    EXPECT_EQ(GameGPS::GetString(c.key), c.before);
+    EXPECT_TRUE(GameGPS::HasKey(c.key));
+    EXPECT_FALSE(GameGPS::HasKey(c.gone));
+    GameGPS::SetString(c.key, "new");
+    EXPECT_EQ(GameGPS::GetString(c.key), "new");
+    EXPECT_EQ(GameGPS::data.items.size(), 2u) << "no duplicate appended";
+}
+
+// name, change of the table, key, its value after the change, a key now absent
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameGPSStaleIndex,
+    ::testing::Values(StaleIndexCase{"SameSizeTableReplaced",
+                                     [] {
+                                         GameGPS::data = Table({{"b", "20"}, {"c", "30"}});
+                                     },
+                                     "b", "20", "a"},
+                      StaleIndexCase{"KeyRenamedInPlace", [] { GameGPS::data.items[0].Key = "c"; },
+                                     "c", "1", "a"},
+                      StaleIndexCase{"SameSizeTableAfterClassReset",
+                                     [] {
+                                         platform::ClassState::ResetAll();
+                                         GameGPS::data = Table({{"x", "8"}, {"a", "9"}});
+                                     },
+                                     "a", "9", "b"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameGPSTest, SaveWaitsForTheTutorialThenRoundTripsAcrossRuns) {
     GameGPS::SetInt("lvlGeneral", 4);
