@@ -20,7 +20,10 @@ CharacterRig::CharacterRig(const CharacterRig& o)
       idleFps(o.idleFps),
       runFps(o.runFps),
       state_(o.state_),
-      facing_(o.facing_) {}
+      facing_(o.facing_) {
+    // The looks' renderers are children of the original: a copy makes its own.
+    for (int i = 0; i < kWornParts; ++i) worn_[i] = o.worn_[i];
+}
 
 std::shared_ptr<AnimatorController> CharacterRig::MakeController(int idleFrames, int runFrames,
                                                                  float idleFps, float runFps) {
@@ -97,6 +100,55 @@ void CharacterRig::Show() {
     if (body) {
         body->sprite = shown_;
         body->flipX = side && facing_ == Facing::Left;
+    }
+    ShowWorn();
+}
+
+namespace {
+// Drawn over the body in this order: armour, helmet, shield, then what is in the hand.
+constexpr int kWornOrder[kWornParts] = {1, 2, 3, 4, 4};
+constexpr const char* kWornNames[kWornParts] = {"WornArmor", "WornHelmet", "WornShield",
+                                                "WornWeapon", "WornBow"};
+}  // namespace
+
+platform::SpriteRenderer* CharacterRig::WornView(WornPart part) const {
+    const int i = static_cast<int>(part);
+    if (!wornViews_[i]) {
+        auto* self = const_cast<CharacterRig*>(this);
+        // A copied rig finds the looks copied with its hierarchy.
+        for (platform::Transform* t : transform().children())
+            if (t->gameObject()->name == kWornNames[i])
+                self->wornViews_[i] = t->gameObject()->GetComponent<platform::SpriteRenderer>();
+        if (!wornViews_[i]) {
+            auto* g = platform::GameObject::Create(kWornNames[i], &transform());
+            self->wornViews_[i] = g->AddComponent<platform::SpriteRenderer>();
+        }
+    }
+    return wornViews_[i].get();
+}
+
+void CharacterRig::Equip(WornPart part, const std::string& id) {
+    const int i = static_cast<int>(part);
+    worn_[i] = id;
+    // One hand: a bow and a sword are never held together.
+    if (!id.empty() && part == WornPart::Bow) worn_[static_cast<int>(WornPart::Weapon)].clear();
+    if (!id.empty() && part == WornPart::Weapon) worn_[static_cast<int>(WornPart::Bow)].clear();
+    ShowWorn();
+}
+
+void CharacterRig::ShowWorn() {
+    const bool side = fourFacings && (facing_ == Facing::Left || facing_ == Facing::Right);
+    const char* dir = !fourFacings ? "Down" : facing_ == Facing::Up ? "Up" : side ? "Side" : "Down";
+    for (int i = 0; i < kWornParts; ++i) {
+        if (worn_[i].empty() && !wornViews_[i]) continue;
+        platform::SpriteRenderer* r = WornView(static_cast<WornPart>(i));
+        if (worn_[i].empty()) {
+            r->sprite.reset();
+            continue;
+        }
+        r->sprite = platform::Resources::Load<platform::Sprite>("Gear/" + worn_[i] + "/" + dir);
+        r->flipX = side && facing_ == Facing::Left;
+        r->sortingOrder = (body ? body->sortingOrder : 0) + kWornOrder[i];
     }
 }
 

@@ -7,7 +7,12 @@
 // Frames are sprites named <spriteFolder>/<Down|Up|Side><Idle|Run><n>, n from 0.
 // Side frames are drawn facing right; facing left mirrors them. A rig with
 // `fourFacings` off always shows its Down frames (characters that only face the
-// viewer); one without run frames runs on its idle frames. Main thread only.
+// viewer); one without run frames runs on its idle frames.
+//
+// Worn looks: Equip(part, id) dresses the rig with the look of an item, drawn
+// over the body in every facing from the sprites Gear/<id>/<Down|Up|Side> (side
+// looks are drawn facing right, like the body). A bow and a sword share the
+// hand: putting one on takes the other off. Main thread only.
 
 #include <memory>
 #include <string>
@@ -24,6 +29,10 @@ namespace combat {
 
 // The order of the hero's shot points: 0 down, 1 up, 2 left, 3 right.
 enum class Facing { Down = 0, Up = 1, Left = 2, Right = 3 };
+
+// The parts of the rig that can wear an item.
+enum class WornPart { Armor = 0, Helmet = 1, Shield = 2, Weapon = 3, Bow = 4 };
+inline constexpr int kWornParts = 5;
 
 class CharacterRig : public platform::Component {
   public:
@@ -45,6 +54,14 @@ class CharacterRig : public platform::Component {
     void SetFacing(Facing f);
     Facing facing() const { return facing_; }
 
+    // Dresses a part with an item's look; an empty id takes it off.
+    void Equip(WornPart part, const std::string& id);
+    void UnEquip(WornPart part) { Equip(part, ""); }
+    // The id a part wears; "" when bare.
+    const std::string& Worn(WornPart part) const { return worn_[static_cast<int>(part)]; }
+    // The renderer of a part's look (made on first use); for tests and effects.
+    platform::SpriteRenderer* WornView(WornPart part) const;
+
     // The sprite the rig shows now; nullptr before the first frame.
     const platform::Sprite* currentFrame() const { return shown_.get(); }
     platform::Animator* animator() const { return animator_.get(); }
@@ -63,8 +80,11 @@ class CharacterRig : public platform::Component {
     std::string frame_;  // the clip's frame name, e.g. "Run2"
     std::shared_ptr<platform::Sprite> shown_;
     platform::Ref<platform::Animator> animator_;
+    std::string worn_[kWornParts];
+    platform::Ref<platform::SpriteRenderer> wornViews_[kWornParts];
 
     void Show();
+    void ShowWorn();
 };
 
 }  // namespace combat

@@ -585,6 +585,40 @@ def main():
         pot = shade(potion_icon())
         f.write(pixel_map(pot, 3, "Health potion: bag icon, 1x1 cell.").replace(
             RARITY[3]["gem"][0], "#ff9a9a"))
+    # Empty-slot pictures: the starting pieces as pale silhouettes.
+    for slot, style, shape, name in (("Helmet", "helm", "size2x2", "SlotHelmet"), ("Armor", "plate", "size2x3", "SlotArmor"),
+                                     ("Shield", "kite", "size2x2", "SlotShield"), ("Sword", "long", "size1x3", "SlotWeapon")):
+        c = icon_canvas(slot, style, shape)
+        for row in c.px:
+            for i, v in enumerate(row):
+                if v is not None:
+                    row[i] = "m"
+        grid = shade(c)
+        text = pixel_map(grid, -1, f"Empty {slot.lower()} slot: a pale outline of the piece.")
+        for a, b in zip(RARITY[-1]["metal"], ("#6d6878", "#4f4a5a", "#3a3644")):
+            text = text.replace(a, b)
+        with open(os.path.join(items_dir, name + ".txt"), "w") as f:
+            f.write(text)
+    # Runes and the other currencies.
+    for i, rarity in enumerate((1, 2, 3)):
+        c = Canvas(16, 16)
+        c.poly([(7.5, 0.5), (14, 6), (11, 15), (4, 15), (1, 6)], "m")
+        c.line(7, 4, 7, 12, "g")
+        c.line(5, 6, 9, 10, "g")
+        c.line(9, 6, 5, 10, "g")
+        with open(os.path.join(items_dir, f"Rune{i}.txt"), "w") as f:
+            f.write(pixel_map(shade(c), rarity, f"{RARITY[rarity]['word']} rune."))
+    c = Canvas(16, 16)
+    c.ellipse(7.5, 7.5, 6.5, 6.5, "m")
+    c.ellipse(7.5, 7.5, 3, 3, None)
+    for x, y in ((7, 0), (8, 0), (7, 15), (8, 15), (0, 7), (0, 8), (15, 7), (15, 8)):
+        c.set(x, y, "m")
+    with open(os.path.join(items_dir, "SpareParts.txt"), "w") as f:
+        f.write(pixel_map(shade(c), -1, "Spare parts: a cog."))
+    c = Canvas(16, 16)
+    c.poly([(7.5, 0.5), (14, 7), (10, 7), (10, 15), (5, 15), (5, 7), (1, 7)], "g")
+    with open(os.path.join(items_dir, "RuneUpgrade.txt"), "w") as f:
+        f.write(pixel_map(shade(c), 1, "Rune upgrade: a rising arrow."))
     data = {"storeName": "Main", "capacity": 4096, "rig": rig, "records": records, "templates": templates}
     os.makedirs(os.path.join(ROOT, "assets", "items"), exist_ok=True)
     with open(os.path.join(ROOT, "assets", "items", "items.json"), "w") as f:

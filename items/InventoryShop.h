@@ -1,0 +1,108 @@
+#pragma once
+// The equipment panel beside the bag: the hero's four slots (helmet, armour,
+// shield, weapon), putting gear on and taking it off, the hero's stats from
+// what is worn, the hero rig's looks, and the item card (stats, level, rarity,
+// the comparison with the worn piece, the count in the bag).
+//
+// Slot state lives in the save store (worn flag, worn key, rig-list position
+// per slot) and is re-applied at every start (StartEquip). A stored key that
+// names no record, or a position outside the rig list, is logged and left
+// alone: the slot shows empty, and nothing stored is changed until the player
+// equips that slot again. A bow and a shield are never worn together.
+// Main thread only.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Component.h"
+
+namespace platform {
+class Sprite;
+class UIImage;
+}  // namespace platform
+namespace combat {
+class CharacterRig;
+}
+
+namespace items {
+
+struct StoreItem;
+
+enum class Slot { Helmet = 0, Armor = 1, Shield = 2, Weapon = 3 };
+inline constexpr int kSlots = 4;
+
+// What a slot picture shows: the worn record, or nothing.
+struct EquipIcon {
+    std::string nameIcon;  // item key of the worn record; "" when empty
+    int lvl = 0;
+    std::string subtype;  // weapon and shield
+    bool isEquip = false;
+};
+
+// The item card's content, drawn by the panel.
+struct ItemCard {
+    bool shown = false;
+    std::string title = "-- // --";
+    std::string body = "-- // --";
+    std::string count;  // units in the bag; "" for none
+    std::shared_ptr<platform::Sprite> picture;
+    int rarityIndex = -1;  // background 0..3; -1 for the default
+    bool equipButton = false, equipOffButton = false;
+    bool buttonsInteractable = false;
+};
+
+class InventoryShop : public platform::Component {
+  public:
+    static platform::Ref<InventoryShop> internal;
+    static bool isFirstEnter;
+
+    // Store keys per slot: worn flag, worn key, rig-list position.
+    static const char* FlagKey(Slot s);
+    static const char* NameKey(Slot s);
+    static const char* PosKey(Slot s);
+    static constexpr const char* kFirstEnterKey = "isFirstEnter";
+    // The slot of a record type ("Weapon" for swords and bows); false for others.
+    static bool SlotOf(std::string_view type, Slot& out);
+
+    platform::Ref<combat::CharacterRig> Character;
+    std::array<EquipIcon, kSlots> slots;
+    std::array<platform::Ref<platform::UIImage>, kSlots> slotImages;  // set by the panel
+    std::string storeItem;                                            // key of the selected record
+    std::string oldStoreItem;  // key displaced by the last equip
+    ItemCard card;
+    std::function<void()> redraw;  // the panel redraws slots and card
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // The first start's gear (rig positions 3, 2, 1, 0 and a health potion).
+    void FirstEquip();
+    // Re-applies the stored slots to the stats, the pictures and the rig.
+    void StartEquip();
+    // Puts the selected bag record on.
+    void Equip();
+    // Takes the selected worn record off, back into the bag.
+    void EquipOff();
+    // Shows the card of the piece worn in the slot of a type word.
+    void Click(std::string_view type);
+    // Shows the card of a bag item (its key).
+    void ItemInfo(std::string_view key);
+    void CloseCard();
+
+    // The record worn in a slot; nullptr when empty.
+    const StoreItem* WornRecord(Slot s) const;
+
+  private:
+    void Dress(Slot s, const StoreItem& r, int rigPos);
+    void Undress(Slot s);
+    void ClearSlot(Slot s);
+    void ShowSlot(Slot s, const StoreItem* r);
+    void GiveBack(const StoreItem& r);
+    void Changed();
+    void FindHero();
+};
+
+}  // namespace items
