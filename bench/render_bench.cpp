@@ -1,6 +1,9 @@
 // Cost of one headless frame as the battle draws it: 3,000 world sprites
 // (depth-sorted, culled, some turned) and 50 texts, with the texts cached
-// (labels that stay) or all new each frame (numbers that change every frame).
+// (labels that stay) or all new each frame (numbers that change every frame),
+// rasterised every frame as a window does or kept until read (headless runs
+// that never look). And the battle's vignette, a 96 × 54 picture with alpha
+// over the whole frame, stretched each frame or pre-scaled once.
 
 #include <memory>
 #include <string>
@@ -10,6 +13,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ProceduralSprite.h"
 #include "platform/render/RenderSystem.h"
@@ -22,8 +26,8 @@ using namespace platform;
 
 class Scene {
   public:
-    Scene(int sprites, int turnedPercent) {
-        RenderSystem::Init({.headless = true});
+    Scene(int sprites, int turnedPercent, bool rasteriseEveryFrame = true) {
+        RenderSystem::Init({.headless = true, .rasteriseEveryFrame = rasteriseEveryFrame});
         auto* cam = GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
         cam->transform().localPosition = {0, 0, -10};
@@ -70,7 +74,8 @@ void DrawTexts(Renderer& r, int frame, bool changing) {
 
 void BM_Frame(benchmark::State& state) {
     const bool changingTexts = state.range(1) != 0;
-    Scene scene(3000, static_cast<int>(state.range(0)));
+    const bool unread = state.range(2) != 0;
+    Scene scene(3000, static_cast<int>(state.range(0)), !unread);
     int frame = 0;
     auto id =
         RenderSystem::AddOverlayDrawer(0, [&](Renderer& r) { DrawTexts(r, frame, changingTexts); });
@@ -83,13 +88,46 @@ void BM_Frame(benchmark::State& state) {
     state.counters["quads"] =
         RenderSystem::renderer() ? RenderSystem::renderer()->stats().quads : 0;
 }
-// Args: percent of sprites turned, texts new every frame (0/1).
+// Args: percent of sprites turned, texts new every frame (0/1), frames kept
+// until read and never read (0/1).
 BENCHMARK(BM_Frame)
-    ->ArgNames({"turned%", "newTexts"})
-    ->Args({0, 0})
-    ->Args({10, 0})
-    ->Args({0, 1})
+    ->ArgNames({"turned%", "newTexts", "unread"})
+    ->Args({0, 0, 0})
+    ->Args({10, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({10, 0, 1})
+    ->Args({0, 1, 1})
     ->Unit(benchmark::kMillisecond);
+
+// The same frames, each read back as a screenshot or a test would.
+void BM_FrameRead(benchmark::State& state) {
+    Scene scene(3000, 10, false);
+    RenderSystem::RenderFrame();
+    for (auto _ : state) {
+        RenderSystem::RenderFrame();
+        benchmark::DoNotOptimize(RenderSystem::renderer()->ReadPixels());
+    }
+}
+BENCHMARK(BM_FrameRead)->Unit(benchmark::kMillisecond);
+
+void BM_Vignette(benchmark::State& state) {
+    const bool sizeChanges = state.range(0) != 0;
+    RenderSystem::Init({.headless = true, .rasteriseEveryFrame = true});
+    auto sprite = Resources::Load<Sprite>("Objects/Vignette");
+    Renderer& r = *RenderSystem::renderer();
+    int frame = 0;
+    for (auto _ : state) {
+        r.BeginFrame(Color::Rgb(90, 80, 70));
+        // One pixel narrower every other frame: stretched anew each time.
+        const float w = sizeChanges && frame++ % 2 ? 1279.0f : 1280.0f;
+        r.DrawSprite(*sprite, {0, 0, w, 720});
+        r.EndFrame();
+    }
+    RenderSystem::Shutdown();
+}
+// Arg: the shown size changes every frame (0: pre-scaled once, 1: stretched each frame).
+BENCHMARK(BM_Vignette)->ArgName("sizeChanges")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-std::unique_ptr<HeadlessRenderer> HeadlessRenderer::Create(int width, int height) {
+std::unique_ptr<HeadlessRenderer> HeadlessRenderer::Create(int width, int height, bool deferred) {
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
         log::Error("Renderer: bad headless frame size " + std::to_string(width) + "x" +
                    std::to_string(height));
@@ -24,11 +24,13 @@ std::unique_ptr<HeadlessRenderer> HeadlessRenderer::Create(int width, int height
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    return std::unique_ptr<HeadlessRenderer>(new HeadlessRenderer(r, surface, width, height));
+    return std::unique_ptr<HeadlessRenderer>(
+        new HeadlessRenderer(r, surface, width, height, deferred));
 }
 
-HeadlessRenderer::HeadlessRenderer(SDL_Renderer* r, SDL_Surface* surface, int width, int height)
-    : SdlRenderer(r, width, height), surface_(surface) {}
+HeadlessRenderer::HeadlessRenderer(SDL_Renderer* r, SDL_Surface* surface, int width, int height,
+                                   bool deferred)
+    : SdlRenderer(r, width, height, deferred), surface_(surface) {}
 
 HeadlessRenderer::~HeadlessRenderer() {
     Release();
@@ -41,11 +43,13 @@ void HeadlessRenderer::BeginFrame(Color clear) {
 
 void HeadlessRenderer::EndFrame() {
     FinishFrame();
-    // Runs the queued draw commands into the surface; it keeps the frame.
-    SDL_RenderPresent(sdl());
+    // Drawing at once: runs SDL's queued commands into the surface, which
+    // keeps the frame. Deferred, the calls wait for ReadPixels.
+    if (pendingCount() == 0) SDL_RenderPresent(sdl());
 }
 
 Image HeadlessRenderer::ReadPixels() {
+    Rasterise();
     SDL_RenderFlush(sdl());
     Image img;
     img.width = surface_->w;

@@ -1,6 +1,11 @@
 #pragma once
 // The headless back end: SDL's software renderer drawing into a surface in
 // memory. Needs no display and no SDL video subsystem.
+//
+// Deferred (the default), a frame is only a list of SDL calls until someone
+// reads its pixels (ReadPixels, a screenshot): a game run headless for tens of
+// thousands of frames rasterises none of them. The pixels are the same either
+// way.
 
 #include <memory>
 
@@ -13,7 +18,8 @@ namespace platform {
 class HeadlessRenderer final : public SdlRenderer {
   public:
     // nullptr with a log line when SDL cannot make the surface or renderer.
-    static std::unique_ptr<HeadlessRenderer> Create(int width, int height);
+    // deferred false: every frame is rasterised as it ends.
+    static std::unique_ptr<HeadlessRenderer> Create(int width, int height, bool deferred = true);
     ~HeadlessRenderer() override;
 
     bool headless() const override { return true; }
@@ -22,7 +28,7 @@ class HeadlessRenderer final : public SdlRenderer {
     Image ReadPixels() override;
 
   private:
-    HeadlessRenderer(SDL_Renderer* r, SDL_Surface* surface, int width, int height);
+    HeadlessRenderer(SDL_Renderer* r, SDL_Surface* surface, int width, int height, bool deferred);
     SDL_Surface* surface_;
 };
 

@@ -139,7 +139,7 @@ bool RenderSystem::Init(const RenderDef& def) {
         }
     }
     if (!s.renderer) {
-        s.renderer = HeadlessRenderer::Create(def.width, def.height);
+        s.renderer = HeadlessRenderer::Create(def.width, def.height, !def.rasteriseEveryFrame);
         if (!s.renderer) return false;
     }
     InstallHooks();

@@ -35,6 +35,9 @@ struct RenderDef {
     int height = 720;
     std::string title = "Corvath";
     bool vsync = true;  // window only
+    // Headless only: rasterise every frame as it ends, as a window does,
+    // instead of when its pixels are read (benchmarks of the drawing itself).
+    bool rasteriseEveryFrame = false;
 };
 
 class RenderSystem {

@@ -2,7 +2,8 @@
 // The drawing back end: one frame at a time, in screen pixels (origin top-left,
 // x right, y down). Two implementations: a window (SDL2, accelerated when
 // available, vsync) and headless (SDL's software renderer into a 1280×720
-// surface, no display needed). Both draw the same frame.
+// surface, no display needed; it rasterises a frame only when its pixels are
+// read). Both draw the same frame.
 //
 //   r.BeginFrame(background);
 //   r.DrawQuad({.texture = tex, .dest = {10, 10, 64, 64}});

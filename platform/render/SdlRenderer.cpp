@@ -38,8 +38,28 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int width, int height)
-    : renderer_(renderer), width_(width), height_(height) {}
+size_t SdlRenderer::PrescaleKeyHash::operator()(const PrescaleKey& k) const {
+    size_t h = std::hash<uint64_t>{}(k.id);
+    for (int v : {k.srcX, k.srcY, k.srcW, k.srcH, k.dstW, k.dstH, k.flip})
+        h = h * 1000003u ^ std::hash<int>{}(v);
+    return h;
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int width, int height, bool deferred)
+    : renderer_(renderer),
+      width_(width),
+      height_(height),
+      deferred_(deferred),
+      text_(512, [this](SDL_Texture* t) { Retire(t); }) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+size_t SdlRenderer::prescaledCount() const {
+    return static_cast<size_t>(std::count_if(prescaled_.begin(), prescaled_.end(),
+                                             [](const auto& p) { return p.second.texture; }));
+}
 
 SdlRenderer::~SdlRenderer() {
     Release();
@@ -47,24 +67,120 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::Release() {
     if (!renderer_) return;
+    ops_.clear();  // nothing kept refers to what goes now
+    EndBatch();
     text_.Clear();
     for (auto& [_, u] : uploaded_)
         if (u.texture) SDL_DestroyTexture(u.texture);
     uploaded_.clear();
+    for (auto& [_, p] : prescaled_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    prescaled_.clear();
+    prescaledPixels_ = 0;
     if (white_) SDL_DestroyTexture(white_);
     white_ = nullptr;
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
 }
 
+void SdlRenderer::Emit(const Op& op) {
+    if (deferred_)
+        ops_.push_back(op);
+    else
+        Run(op);
+}
+
+void SdlRenderer::Run(const Op& op) {
+    switch (op.kind) {
+        case Op::Kind::Clear:
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, op.r, op.g, op.b, op.a);
+            SDL_RenderClear(renderer_);
+            return;
+        case Op::Kind::Clip: {
+            const SDL_Rect r{op.dstX, op.dstY, op.dstW, op.dstH};
+            SDL_RenderSetClipRect(renderer_, &r);
+            return;
+        }
+        case Op::Kind::NoClip:
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            return;
+        case Op::Kind::Geometry: {
+            if (op.texture) {
+                SDL_SetTextureColorMod(op.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(op.texture, 255);
+                SDL_SetTextureBlendMode(op.texture, op.blend);
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer_, op.blend);
+            }
+            SDL_RenderGeometry(renderer_, op.texture, vertices_.data() + op.firstVertex,
+                               static_cast<int>(op.vertexCount), indices_.data() + op.firstIndex,
+                               static_cast<int>(op.indexCount));
+            return;
+        }
+        default:
+            break;
+    }
+    SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
+    SDL_SetTextureAlphaMod(op.texture, op.a);
+    SDL_SetTextureBlendMode(op.texture, op.blend);
+    const SDL_Rect src{op.srcX, op.srcY, op.srcW, op.srcH};
+    const SDL_Rect dst{op.dstX, op.dstY, op.dstW, op.dstH};
+    const auto flip = static_cast<SDL_RendererFlip>(op.flip);
+    if (op.kind == Op::Kind::Copy) {
+        SDL_RenderCopy(renderer_, op.texture, op.wholeSource ? nullptr : &src, &dst);
+    } else if (op.kind == Op::Kind::CopyEx) {
+        SDL_RenderCopyEx(renderer_, op.texture, &src, &dst, 0, nullptr, flip);
+    } else {
+        const SDL_FRect fdst{op.fx, op.fy, op.fw, op.fh};
+        const SDL_FPoint centre{op.cx, op.cy};
+        SDL_RenderCopyExF(renderer_, op.texture, &src, &fdst, op.angle, &centre, flip);
+    }
+}
+
+void SdlRenderer::Rasterise() {
+    if (ops_.empty()) return;
+    for (const Op& op : ops_) Run(op);
+    ops_.clear();
+    EndBatch();
+}
+
+void SdlRenderer::EndBatch() {
+    vertices_.clear();
+    indices_.clear();
+    ++batch_;
+    for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+    retired_.clear();
+}
+
+void SdlRenderer::BeforeEdit(uint64_t usedIn) {
+    if (usedIn == batch_ && !ops_.empty()) Rasterise();
+}
+
+void SdlRenderer::Retire(SDL_Texture* t) {
+    if (ops_.empty())
+        SDL_DestroyTexture(t);
+    else
+        retired_.push_back(t);
+}
+
 void SdlRenderer::StartFrame(Color clear) {
+    // A frame nobody read is dropped unseen: the clear covers all of it.
+    ops_.clear();
+    EndBatch();
+    // Textures of dead Texture objects are freed now and then, not per draw.
+    if (++frames_ % 60 == 0) DropExpired();
     stats_ = {};
     clips_.clear();
     clipEmpty_ = false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
-    SDL_RenderClear(renderer_);
+    Op op;
+    op.kind = Op::Kind::Clear;
+    op.r = Byte(clear.r);
+    op.g = Byte(clear.g);
+    op.b = Byte(clear.b);
+    op.a = Byte(clear.a);
+    Emit(op);
 }
 
 void SdlRenderer::FinishFrame() {
@@ -72,10 +188,10 @@ void SdlRenderer::FinishFrame() {
         log::Warn("Renderer: a frame ended with an unmatched PushClip");
         clips_.clear();
         clipEmpty_ = false;
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        Op op;
+        op.kind = Op::Kind::NoClip;
+        Emit(op);
     }
-    // Textures of dead Texture objects are freed now and then, not per draw.
-    if (++frames_ % 60 == 0) DropExpired();
 }
 
 void SdlRenderer::DropExpired() {
@@ -83,6 +199,18 @@ void SdlRenderer::DropExpired() {
         if (it->second.owner.expired()) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = uploaded_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Pre-scaled pictures go with their texture, or when not shown for a while.
+    for (auto it = prescaled_.begin(); it != prescaled_.end();) {
+        if (it->second.owner.expired() || frames_ - it->second.lastFrame > 60) {
+            if (it->second.texture) {
+                SDL_DestroyTexture(it->second.texture);
+                prescaledPixels_ -= static_cast<size_t>(it->first.dstW) * it->first.dstH;
+            }
+            it = prescaled_.erase(it);
         } else {
             ++it;
         }
@@ -117,6 +245,7 @@ SdlRenderer::Uploaded* SdlRenderer::Upload(const Texture& tex) {
         SDL_SetTextureScaleMode(u.texture, SDL_ScaleModeNearest);
         u.owner = tex.lifetime();
     }
+    BeforeEdit(u.usedIn);
     const auto& px = tex.pixels();
     convert_.resize(px.size());
     bool opaque = true;
@@ -131,6 +260,68 @@ SdlRenderer::Uploaded* SdlRenderer::Upload(const Texture& tex) {
     return &u;
 }
 
+SDL_Texture* SdlRenderer::Prescale(const Texture& tex, const SDL_Rect& src, int w, int h,
+                                   int flip) {
+    if (src.x < 0 || src.y < 0 || src.x + src.w > tex.width() || src.y + src.h > tex.height())
+        return nullptr;  // SDL trims such a source itself; not worth copying that here
+    const PrescaleKey key{tex.id(), src.x, src.y, src.w, src.h, w, h, flip};
+    auto found = prescaled_.find(key);
+    if (found == prescaled_.end()) {
+        // Sizes that change every frame (a panel growing in) are not worth a copy.
+        Prescaled fresh;
+        fresh.lastFrame = frames_;
+        fresh.streak = 1;
+        fresh.owner = tex.lifetime();
+        prescaled_.emplace(key, fresh);
+        return nullptr;
+    }
+    Prescaled& p = found->second;
+    if (p.lastFrame != frames_) p.streak = p.lastFrame == frames_ - 1 ? p.streak + 1 : 1;
+    p.lastFrame = frames_;
+    if (p.streak < 2) return nullptr;
+    if (p.texture && p.version == tex.version()) {
+        p.usedIn = batch_;
+        return p.texture;
+    }
+    if (!p.texture) {
+        // A few frames' worth at most; past that, scaled as it is drawn.
+        const size_t pixels = static_cast<size_t>(w) * h;
+        if (prescaledPixels_ + pixels > kPrescaleMaxFrames * static_cast<size_t>(width_) * height_)
+            return nullptr;
+        p.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!p.texture) return nullptr;
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
+        prescaledPixels_ += pixels;
+    }
+    BeforeEdit(p.usedIn);
+    // Nearest texel per pixel, stepped as SDL's own scaled copies step: 16.16
+    // fixed point from half a step in, so the picture lands where it did.
+    const uint32_t stepX = static_cast<uint32_t>((uint64_t{uint32_t(src.w)} << 16) / w);
+    const uint32_t stepY = static_cast<uint32_t>((uint64_t{uint32_t(src.h)} << 16) / h);
+    const auto& px = tex.pixels();
+    convert_.resize(static_cast<size_t>(w) * h);
+    uint32_t posY = stepY / 2;
+    for (int y = 0; y < h; ++y, posY += stepY) {
+        const int ty = std::min(static_cast<int>(posY >> 16), src.h - 1);
+        const int row = (flip & SDL_FLIP_VERTICAL) ? h - 1 - y : y;
+        const Rgba8* line = px.data() + static_cast<size_t>(src.y + ty) * tex.width() + src.x;
+        uint32_t* out = convert_.data() + static_cast<size_t>(row) * w;
+        uint32_t posX = stepX / 2;
+        for (int x = 0; x < w; ++x, posX += stepX) {
+            const Rgba8 c = line[std::min(static_cast<int>(posX >> 16), src.w - 1)];
+            out[(flip & SDL_FLIP_HORIZONTAL) ? w - 1 - x : x] =
+                (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) |
+                uint32_t{c.b};
+        }
+    }
+    SDL_UpdateTexture(p.texture, nullptr, convert_.data(), w * 4);
+    p.version = tex.version();
+    p.usedIn = batch_;
+    return p.texture;
+}
+
 void SdlRenderer::DrawQuad(const Quad& q) {
     if (clipEmpty_ || q.dest.width <= 0 || q.dest.height <= 0 || q.color.a <= 0) return;
     SDL_Texture* t = White();
@@ -140,14 +331,19 @@ void SdlRenderer::DrawQuad(const Quad& q) {
         if (!u) return;
         t = u->texture;
         opaque = u->opaque;
+        u->usedIn = batch_;
     }
     if (!t) return;
-    SDL_SetTextureColorMod(t, Byte(q.color.r), Byte(q.color.g), Byte(q.color.b));
-    SDL_SetTextureAlphaMod(t, Byte(q.color.a));
+    Op op;
+    op.texture = t;
+    op.r = Byte(q.color.r);
+    op.g = Byte(q.color.g);
+    op.b = Byte(q.color.b);
+    op.a = Byte(q.color.a);
     // Opaque pictures (floor tiles, solid fills) are copied: the same pixels, far
     // cheaper for the software renderer than blending.
     const bool copy = q.blend == BlendMode::Alpha && opaque && q.color.a >= 1;
-    SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : ToSdl(q.blend));
+    op.blend = copy ? SDL_BLENDMODE_NONE : ToSdl(q.blend);
 
     SDL_Rect src{0, 0, 1, 1};
     if (q.texture) {
@@ -157,28 +353,56 @@ void SdlRenderer::DrawQuad(const Quad& q) {
         else
             src = {0, 0, q.texture->width(), q.texture->height()};
     }
-    const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+    op.srcX = src.x;
+    op.srcY = src.y;
+    op.srcW = src.w;
+    op.srcH = src.h;
+    op.flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
     if (q.rotation != 0) {
-        SDL_FRect dst{q.dest.x, q.dest.y, q.dest.width, q.dest.height};
-        SDL_FPoint centre{q.pivot.x, q.pivot.y};
+        op.kind = Op::Kind::CopyExF;
+        op.fx = q.dest.x;
+        op.fy = q.dest.y;
+        op.fw = q.dest.width;
+        op.fh = q.dest.height;
+        op.cx = q.pivot.x;
+        op.cy = q.pivot.y;
         // SDL turns clockwise on screen; ours is counter-clockwise as seen.
-        SDL_RenderCopyExF(renderer_, t, &src, &dst, -q.rotation, &centre,
-                          static_cast<SDL_RendererFlip>(flip));
+        op.angle = -q.rotation;
+        Emit(op);
         ++stats_.quads;
         return;
     }
     const SDL_Rect dst = Snap(q.dest);
     if (dst.w <= 0 || dst.h <= 0) return;
+    op.kind = Op::Kind::CopyEx;
+    op.dstX = dst.x;
+    op.dstY = dst.y;
+    op.dstW = dst.w;
+    op.dstH = dst.h;
+    const bool scaled = dst.w != src.w || dst.h != src.h;
+    if (q.texture && software_ && !copy && scaled && dst.w * dst.h >= kPrescaleMinPixels) {
+        if (SDL_Texture* p = Prescale(*q.texture, src, dst.w, dst.h, op.flip)) {
+            // Unscaled from here on, so the clip cuts it exactly.
+            op.texture = p;
+            op.srcX = op.srcY = 0;
+            op.srcW = dst.w;
+            op.srcH = dst.h;
+            op.flip = 0;
+            Emit(op);
+            ++stats_.quads;
+            return;
+        }
+    }
     if (!clips_.empty()) {
         const SDL_Rect c = Snap(clips_.back());
         const bool inside = dst.x >= c.x && dst.y >= c.y && dst.x + dst.w <= c.x + c.w &&
                             dst.y + dst.h <= c.y + c.h;
         if (!inside) {
-            DrawClipped(t, src, dst, c, flip);
+            DrawClipped(op, c);
             return;
         }
     }
-    SDL_RenderCopyEx(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    Emit(op);
     ++stats_.quads;
 }
 
@@ -230,20 +454,30 @@ int SplitAxis(int s, int sn, int d, int dn, int a, int b, bool flip, Span out[3]
 
 }  // namespace
 
-void SdlRenderer::DrawClipped(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst,
-                              const SDL_Rect& clip, int flip) {
-    const int ax = std::max(dst.x, clip.x), bx = std::min(dst.x + dst.w, clip.x + clip.w);
-    const int ay = std::max(dst.y, clip.y), by = std::min(dst.y + dst.h, clip.y + clip.h);
+void SdlRenderer::DrawClipped(const Op& copy, const SDL_Rect& clip) {
+    const int ax = std::max(copy.dstX, clip.x),
+              bx = std::min(copy.dstX + copy.dstW, clip.x + clip.w);
+    const int ay = std::max(copy.dstY, clip.y),
+              by = std::min(copy.dstY + copy.dstH, clip.y + clip.h);
     if (ax >= bx || ay >= by) return;
     Span xs[3], ys[3];
-    const int nx = SplitAxis(src.x, src.w, dst.x, dst.w, ax, bx, flip & SDL_FLIP_HORIZONTAL, xs);
-    const int ny = SplitAxis(src.y, src.h, dst.y, dst.h, ay, by, flip & SDL_FLIP_VERTICAL, ys);
+    const int nx = SplitAxis(copy.srcX, copy.srcW, copy.dstX, copy.dstW, ax, bx,
+                             copy.flip & SDL_FLIP_HORIZONTAL, xs);
+    const int ny = SplitAxis(copy.srcY, copy.srcH, copy.dstY, copy.dstH, ay, by,
+                             copy.flip & SDL_FLIP_VERTICAL, ys);
+    Op piece = copy;
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
-            SDL_Rect s{xs[i].s0, ys[j].s0, xs[i].s1 - xs[i].s0, ys[j].s1 - ys[j].s0};
-            SDL_Rect d{xs[i].d0, ys[j].d0, xs[i].d1 - xs[i].d0, ys[j].d1 - ys[j].d0};
-            if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) continue;
-            SDL_RenderCopyEx(renderer_, t, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            piece.srcX = xs[i].s0;
+            piece.srcY = ys[j].s0;
+            piece.srcW = xs[i].s1 - xs[i].s0;
+            piece.srcH = ys[j].s1 - ys[j].s0;
+            piece.dstX = xs[i].d0;
+            piece.dstY = ys[j].d0;
+            piece.dstW = xs[i].d1 - xs[i].d0;
+            piece.dstH = ys[j].d1 - ys[j].d0;
+            if (piece.dstW <= 0 || piece.dstH <= 0 || piece.srcW <= 0 || piece.srcH <= 0) continue;
+            Emit(piece);
         }
     ++stats_.quads;
 }
@@ -256,29 +490,34 @@ void SdlRenderer::DrawGeometry(const Texture* texture, std::span<const Vertex> v
             log::Warn("Renderer: geometry index out of range; not drawn");
             return;
         }
-    SDL_Texture* t = nullptr;
+    Op op;
+    op.kind = Op::Kind::Geometry;
+    op.blend = ToSdl(blend);
     if (texture) {
         Uploaded* u = Upload(*texture);
         if (!u) return;
-        t = u->texture;
+        op.texture = u->texture;
+        u->usedIn = batch_;
     }
-    std::vector<SDL_Vertex> v(vertices.size());
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        const Vertex& s = vertices[i];
-        v[i].position = {s.position.x, s.position.y};
-        v[i].color = {Byte(s.color.r), Byte(s.color.g), Byte(s.color.b), Byte(s.color.a)};
-        v[i].tex_coord = {s.uv.x, s.uv.y};
+    // Eager back ends run each call at once, so the lists hold one call at a time.
+    if (!deferred_) {
+        vertices_.clear();
+        indices_.clear();
     }
-    if (t) {
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
-        SDL_SetTextureBlendMode(t, ToSdl(blend));
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
+    op.firstVertex = static_cast<uint32_t>(vertices_.size());
+    op.vertexCount = static_cast<uint32_t>(vertices.size());
+    for (const Vertex& s : vertices) {
+        SDL_Vertex v;
+        v.position = {s.position.x, s.position.y};
+        v.color = {Byte(s.color.r), Byte(s.color.g), Byte(s.color.b), Byte(s.color.a)};
+        v.tex_coord = {s.uv.x, s.uv.y};
+        vertices_.push_back(v);
     }
     const size_t n = indices.size() - indices.size() % 3;
-    SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(),
-                       static_cast<int>(n));
+    op.firstIndex = static_cast<uint32_t>(indices_.size());
+    op.indexCount = static_cast<uint32_t>(n);
+    indices_.insert(indices_.end(), indices.begin(), indices.begin() + n);
+    Emit(op);
     ++stats_.quads;
 }
 
@@ -288,6 +527,14 @@ void SdlRenderer::DrawText(std::string_view utf8, float x, float y, int size, Co
     const int lineHeight = Font::LineHeight(size, bold, italic);
     bool drew = false;
     size_t pos = 0;
+    Op op;
+    op.kind = Op::Kind::Copy;
+    op.wholeSource = true;
+    op.blend = SDL_BLENDMODE_BLEND;  // as the cache makes them
+    op.r = Byte(color.r);
+    op.g = Byte(color.g);
+    op.b = Byte(color.b);
+    op.a = Byte(color.a);
     for (int line = 0;; ++line) {
         size_t nl = utf8.find('\n', pos);
         std::string_view part =
@@ -297,12 +544,12 @@ void SdlRenderer::DrawText(std::string_view utf8, float x, float y, int size, Co
             const TextCache::Entry& e = text_.Get(renderer_, part, size, bold, italic, &missed);
             if (missed) ++stats_.textRasterised;
             if (e.texture) {
-                SDL_SetTextureColorMod(e.texture, Byte(color.r), Byte(color.g), Byte(color.b));
-                SDL_SetTextureAlphaMod(e.texture, Byte(color.a));
-                SDL_Rect dst{static_cast<int>(std::lround(x)),
-                             static_cast<int>(std::lround(y)) + line * lineHeight, e.width,
-                             e.height};
-                SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
+                op.texture = e.texture;
+                op.dstX = static_cast<int>(std::lround(x));
+                op.dstY = static_cast<int>(std::lround(y)) + line * lineHeight;
+                op.dstW = e.width;
+                op.dstH = e.height;
+                Emit(op);
                 drew = true;
             }
         }
@@ -331,15 +578,23 @@ void SdlRenderer::PopClip() {
 }
 
 void SdlRenderer::ApplyClip() {
+    Op op;
     if (clips_.empty()) {
         clipEmpty_ = false;
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        op.kind = Op::Kind::NoClip;
+        Emit(op);
         return;
     }
     SDL_Rect r = Snap(clips_.back());
     // An empty clip draws nothing; SDL versions differ on empty rectangles, so it never sees one.
     clipEmpty_ = r.w <= 0 || r.h <= 0;
-    if (!clipEmpty_) SDL_RenderSetClipRect(renderer_, &r);
+    if (clipEmpty_) return;
+    op.kind = Op::Kind::Clip;
+    op.dstX = r.x;
+    op.dstY = r.y;
+    op.dstW = r.w;
+    op.dstH = r.h;
+    Emit(op);
 }
 
 }  // namespace platform

@@ -7,6 +7,11 @@
 
 namespace platform {
 
+TextCache::TextCache(size_t capacity, Release release)
+    : capacity_(capacity), release_(std::move(release)) {
+    if (!release_) release_ = SDL_DestroyTexture;
+}
+
 const TextCache::Entry& TextCache::Get(SDL_Renderer* renderer, std::string_view line, int size,
                                        bool bold, bool italic, bool* rasterised) {
     // Key: size, style, then the text itself.
@@ -38,7 +43,7 @@ const TextCache::Entry& TextCache::Get(SDL_Renderer* renderer, std::string_view 
     }
     while (lru_.size() >= capacity_ && !lru_.empty()) {
         Node& last = lru_.back();
-        if (last.entry.texture) SDL_DestroyTexture(last.entry.texture);
+        if (last.entry.texture) release_(last.entry.texture);
         map_.erase(last.key);
         lru_.pop_back();
     }
@@ -49,7 +54,7 @@ const TextCache::Entry& TextCache::Get(SDL_Renderer* renderer, std::string_view 
 
 void TextCache::Clear() {
     for (Node& n : lru_)
-        if (n.entry.texture) SDL_DestroyTexture(n.entry.texture);
+        if (n.entry.texture) release_(n.entry.texture);
     map_.clear();
     lru_.clear();
 }

@@ -1,9 +1,12 @@
 #pragma once
 // Rendered lines of text as SDL textures, least recently used dropped first.
 // Lines are rasterised in white and tinted at draw time, so the colour is not
-// part of the key. Owned by one SDL renderer; cleared before it goes.
+// part of the key. Owned by one SDL renderer; cleared before it goes. Textures
+// it lets go of (dropped or cleared) go to `release`, SDL_DestroyTexture unless
+// the owner needs them a little longer.
 
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <string>
 #include <string_view>
@@ -21,7 +24,8 @@ class TextCache {
         int width = 0, height = 0;
     };
 
-    explicit TextCache(size_t capacity = 512) : capacity_(capacity) {}
+    using Release = std::function<void(SDL_Texture*)>;
+    explicit TextCache(size_t capacity = 512, Release release = {});
     ~TextCache() { Clear(); }
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -39,6 +43,7 @@ class TextCache {
         Entry entry;
     };
     size_t capacity_;
+    Release release_;
     std::list<Node> lru_;  // front: most recently used
     std::unordered_map<std::string_view, std::list<Node>::iterator> map_;  // keys live in lru_
     std::string scratch_;

@@ -60,7 +60,7 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(const RenderDef& def) {
 
 WindowRenderer::WindowRenderer(SDL_Window* w, SDL_Renderer* r, SDL_Texture* frame, int width,
                                int height)
-    : SdlRenderer(r, width, height), window_(w), frame_(frame) {}
+    : SdlRenderer(r, width, height, false), window_(w), frame_(frame) {}
 
 WindowRenderer::~WindowRenderer() {
     SDL_DestroyTexture(frame_);
