@@ -36,12 +36,6 @@ class AndroidBridge : public IBridge {
     double GetDouble(std::string_view key, int intValue, std::string_view strValue) override;
     SdkObject GetObject(std::string_view key, int intValue, std::string_view strValue) override;
 
-    void IOS_SetIsHideIdfaReward(std::function<bool()>) override {}
-    void IOS_SetIdfaRewardCallback(std::function<void(int)>) override {}
-    void IOS_SetIDFACallback(std::function<void()>) override {}
-    void IOS_SetAddTipsCallback(std::function<void(const std::string&)>) override {}
-    void IOS_SetAudioAction(std::function<void()>, std::function<void()>) override {}
-
     const platform::NativeObjectPtr& nativeBridgeObject() const { return _nativeBridgeObject; }
     const std::shared_ptr<AndroidCall>& call() const { return call_; }
 

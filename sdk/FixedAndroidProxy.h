@@ -39,12 +39,6 @@ class FixedAndroidProxy : public IBridge {
     double GetDouble(std::string_view key, int intValue, std::string_view strValue) override;
     SdkObject GetObject(std::string_view key, int intValue, std::string_view strValue) override;
 
-    void IOS_SetIsHideIdfaReward(std::function<bool()>) override {}
-    void IOS_SetIdfaRewardCallback(std::function<void(int)>) override {}
-    void IOS_SetIDFACallback(std::function<void()>) override {}
-    void IOS_SetAddTipsCallback(std::function<void(const std::string&)>) override {}
-    void IOS_SetAudioAction(std::function<void()>, std::function<void()>) override {}
-
     int fullAdTimes = 0;    // full-screen ads shown by this bridge
     int rewardAdTimes = 0;  // rewarded ads shown by this bridge
 

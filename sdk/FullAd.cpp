@@ -15,30 +15,12 @@ bool FullAd::PreShow(AdEvent* event) {
 }
 
 bool FullAd::CheckShow(std::function<void()> closeAction, AdEvent* event) {
-    if (!CheckFilter4Show()) {
-        _canCallBack = false;
-        return false;
-    }
-    AdEvent fresh;
-    AdEvent& e = event ? *event : fresh;
-    e.Put(AdEvent::ExtKey1, Name);
-    _canCallBack = true;
-    if (SdkAd::ShowOrLoadAd(PositionId, &e)) {
-        _closeAction = std::move(closeAction);
-        return true;
-    }
-    _canCallBack = false;
-    return false;
+    if (!CheckFilter4Show()) return Refuse();
+    return RequestShow(SdkAd::ShowOrLoadAd, std::move(closeAction), event);
 }
 
 int FullAd::GetFullAdTimes() {
     return SdkAd::GetFullAdTimes();
-}
-
-void FullAd::onAdClosed() {
-    auto close = std::move(_closeAction);
-    _closeAction = nullptr;
-    if (close) close();
 }
 
 }  // namespace sdk

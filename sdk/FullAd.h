@@ -1,17 +1,17 @@
 #pragma once
-// A full-screen ad placement. An accepted show keeps the close action until the
-// close callback calls it.
+// A full-screen ad placement (interstitial). An accepted show keeps the close
+// action until the close callback calls it.
 
 #include <functional>
 
 #include "sdk/AdEvent.h"
-#include "sdk/AdPosition.h"
+#include "sdk/FullScreenAd.h"
 
 namespace sdk {
 
-class FullAd : public AdPosition {
+class FullAd : public FullScreenAd {
   public:
-    FullAd(std::string name, int positionId) : AdPosition(std::move(name), positionId) {}
+    FullAd(std::string name, int positionId) : FullScreenAd(std::move(name), positionId) {}
 
     std::string LogTag() const override { return MakeTag("FullAd"); }
     FullAd& AddAdFilter(std::initializer_list<std::shared_ptr<IAdFilter>> filters) {
@@ -26,12 +26,6 @@ class FullAd : public AdPosition {
     bool CheckShow(std::function<void()> closeAction, AdEvent* event = nullptr);
 
     static int GetFullAdTimes();
-
-  protected:
-    void onAdClosed() override;
-
-  private:
-    std::function<void()> _closeAction;
 };
 
 }  // namespace sdk

@@ -1,6 +1,7 @@
 #pragma once
 // What every bridge to the native SDK offers: the eleven call operations, the
-// registration of the eleven callback types, and five iOS hooks.
+// registration of the eleven callback types, and five iOS hooks (which do
+// nothing unless a bridge to the iOS SDK overrides them).
 // A bridge answers keys it does not know with the no-value defaults of SdkConst.
 
 #include <cstdint>
@@ -45,12 +46,12 @@ class IBridge {
         Actions().Remove(action);
     }
 
-    virtual void IOS_SetIsHideIdfaReward(std::function<bool()> isHide) = 0;
-    virtual void IOS_SetIdfaRewardCallback(std::function<void(int)> callback) = 0;
-    virtual void IOS_SetIDFACallback(std::function<void()> callback) = 0;
-    virtual void IOS_SetAddTipsCallback(std::function<void(const std::string&)> callback) = 0;
-    virtual void IOS_SetAudioAction(std::function<void()> audioPause,
-                                    std::function<void()> audioResume) = 0;
+    virtual void IOS_SetIsHideIdfaReward(std::function<bool()> /*isHide*/) {}
+    virtual void IOS_SetIdfaRewardCallback(std::function<void(int)> /*callback*/) {}
+    virtual void IOS_SetIDFACallback(std::function<void()> /*callback*/) {}
+    virtual void IOS_SetAddTipsCallback(std::function<void(const std::string&)> /*callback*/) {}
+    virtual void IOS_SetAudioAction(std::function<void()> /*audioPause*/,
+                                    std::function<void()> /*audioResume*/) {}
 
     // The lists the native side calls back through.
     virtual BridgeActions& Actions() = 0;

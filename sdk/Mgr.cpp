@@ -4,8 +4,8 @@
 #include <mutex>
 
 #include "platform/engine/ClassState.h"
-#include "sdk/EmptyProxy.h"
 #include "sdk/FixedAndroidProxy.h"
+#include "sdk/PresetProxy.h"
 #include "sdk/SdkConst.h"
 #include "sdk/SdkLog.h"
 
@@ -37,7 +37,7 @@ IBridge& Mgr::GetBridge() {
         } catch (...) {
             // The empty bridge stands in; nothing to report.
         }
-        if (!S().bridge) S().bridge = EmptyProxy::Create();
+        if (!S().bridge) S().bridge = PresetProxy::Create(PresetProxy::Preset::EmptyProxy);
     }
     return *S().bridge;
 }
@@ -48,7 +48,8 @@ bool Mgr::HasBridge() {
 }
 
 bool Mgr::IsEmptyPackage() {
-    return dynamic_cast<EmptyProxy*>(&GetBridge()) != nullptr;
+    auto* preset = dynamic_cast<PresetProxy*>(&GetBridge());
+    return preset && preset->preset() == PresetProxy::Preset::EmptyProxy;
 }
 
 void Mgr::On(std::string_view key, int intValue, std::string_view strValue) {

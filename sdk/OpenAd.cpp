@@ -15,26 +15,8 @@ bool OpenAd::PreShow() {
 }
 
 bool OpenAd::CheckShow(std::function<void()> closeAction, AdEvent* event) {
-    if (!_hasLoadOpen) {
-        _canCallBack = false;
-        return false;
-    }
-    AdEvent fresh;
-    AdEvent& e = event ? *event : fresh;
-    e.Put(AdEvent::ExtKey1, Name);
-    _canCallBack = true;
-    if (SdkAd::ShowOpenAd(PositionId, &e)) {
-        _closeAction = std::move(closeAction);
-        return true;
-    }
-    _canCallBack = false;
-    return false;
-}
-
-void OpenAd::onAdClosed() {
-    auto close = std::move(_closeAction);
-    _closeAction = nullptr;
-    if (close) close();
+    if (!_hasLoadOpen) return Refuse();
+    return RequestShow(SdkAd::ShowOpenAd, std::move(closeAction), event);
 }
 
 }  // namespace sdk

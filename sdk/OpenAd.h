@@ -4,13 +4,13 @@
 #include <functional>
 
 #include "sdk/AdEvent.h"
-#include "sdk/AdPosition.h"
+#include "sdk/FullScreenAd.h"
 
 namespace sdk {
 
-class OpenAd : public AdPosition {
+class OpenAd : public FullScreenAd {
   public:
-    OpenAd(std::string name, int positionId) : AdPosition(std::move(name), positionId) {}
+    OpenAd(std::string name, int positionId) : FullScreenAd(std::move(name), positionId) {}
 
     std::string LogTag() const override { return MakeTag("OpenAd"); }
     OpenAd& AddAdFilter(std::initializer_list<std::shared_ptr<IAdFilter>> filters) {
@@ -23,12 +23,8 @@ class OpenAd : public AdPosition {
     bool PreShow();
     bool CheckShow(std::function<void()> closeAction, AdEvent* event = nullptr);
 
-  protected:
-    void onAdClosed() override;
-
   private:
     bool _hasLoadOpen = false;
-    std::function<void()> _closeAction;
 };
 
 }  // namespace sdk

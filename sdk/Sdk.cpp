@@ -1,8 +1,7 @@
 #include "sdk/Sdk.h"
 
 #include "sdk/AndroidClass.h"
-#include "sdk/DefaultProxy.h"
-#include "sdk/EmptyProxy.h"
+#include "sdk/PresetProxy.h"
 #include "sdk/SdkAb.h"
 #include "sdk/SdkConst.h"
 #include "sdk/SdkTest.h"
@@ -18,7 +17,7 @@ void Sdk::OnGameInit() {
     SdkTest::Init();
     SdkAb::Init();
     std::string message = bridge.TypeName() + std::string(SdkVersion);
-    if (dynamic_cast<DefaultProxy*>(&bridge) || dynamic_cast<EmptyProxy*>(&bridge)) {
+    if (dynamic_cast<PresetProxy*>(&bridge)) {
         SdkLog::LogWarning(true, message);
     } else {
         SdkLog::Log(message);

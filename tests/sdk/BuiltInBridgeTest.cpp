@@ -7,10 +7,9 @@
 
 #include "core/GameConfig.h"
 #include "platform/engine/Application.h"
-#include "sdk/DefaultProxy.h"
-#include "sdk/EmptyProxy.h"
 #include "sdk/FixedAndroidProxy.h"
 #include "sdk/Mgr.h"
+#include "sdk/PresetProxy.h"
 #include "sdk/Sdk.h"
 #include "tests/sdk/SdkTestSupport.h"
 
@@ -230,7 +229,7 @@ TEST_F(BuiltInBridge, NativeLogForwardingWritesNoManagerLine) {
 }
 
 TEST_F(BuiltInBridge, EmptyBridgeHasNothingButStillCallsBack) {
-    auto empty = sdk::EmptyProxy::Create();
+    auto empty = sdk::PresetProxy::Create(sdk::PresetProxy::Preset::EmptyProxy);
     Recorder r;
     empty->addAction(r.Named("A"));
     EXPECT_FALSE(empty->Is("ad_showOrLoadAd", 1, ""));
@@ -247,7 +246,7 @@ TEST_F(BuiltInBridge, EmptyBridgeHasNothingButStillCallsBack) {
 }
 
 TEST_F(BuiltInBridge, DefaultBridgeAnswersWithLiteralDocuments) {
-    auto def = sdk::DefaultProxy::Create();
+    auto def = sdk::PresetProxy::Create(sdk::PresetProxy::Preset::DefaultProxy);
     EXPECT_EQ(json::parse(def->GetString("header", 0, ""))["product_id"], 21001);
     auto doc = json::parse(def->GetString("util_getConfigJson", 0, ""));
     EXPECT_EQ(doc["productId"], 2559);
