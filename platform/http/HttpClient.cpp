@@ -1,7 +1,9 @@
 #include "platform/http/HttpClient.h"
 
 #include "platform/engine/ClassState.h"
+#include "platform/engine/Config.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/LogText.h"
 #include "platform/http/HttpClientCore.h"
 
 namespace platform {
@@ -42,6 +44,14 @@ size_t HttpClient::Pending() const {
 
 void HttpClient::CancelAll() {
     core_->CancelAll();
+}
+
+std::string HttpClient::CaFileProblem() {
+    const std::string path = Config::GetString("net.ca_file");
+    if (path.empty()) return {};
+    std::string certificates, why;
+    if (ReadCaBundle(path, certificates, why)) return {};
+    return "the CA bundle of net.ca_file (" + log::Escaped(path) + ") cannot be used: " + why;
 }
 
 HttpClient& HttpClient::Shared() {

@@ -12,14 +12,23 @@
 //   included, is delivered by a later Poll(), so a caller can set its busy flag after
 //   Send and still see the callback afterwards.
 // - Failures never throw: they arrive as HttpResponse::ok = false with an error text.
+// - Only https:// addresses are sent; plain http://, an address without a scheme and
+//   any other scheme fail without a connection. A GET follows redirects to https
+//   addresses only (at most 5); a POST follows none, since its body (a login record
+//   with its password) must never go anywhere else: a redirect answer fails it.
+// - Every answer is capped by the setting net.max_answer_bytes (header lines and body
+//   together, read on every Send): an announced Content-Length beyond it or the byte
+//   that passes it stops the transfer, and the request fails with curlCode
+//   CURLE_FILESIZE_EXCEEDED and an empty body.
 // - Certificates are always verified. The setting net.ca_file (config/corvath.toml)
 //   may name an extra PEM bundle trusted on top of the system store, for a
 //   development server with its own CA. The setting is looked at on every Send; the
-//   file is read again whenever the setting names another one. A file that cannot be
-//   read or holds anything but PEM certificates is logged and ignored.
+//   file is read again whenever the setting names another one. A file that is not a
+//   regular file, is larger than 4 MB, cannot be read or holds anything but PEM
+//   certificates is logged and ignored (CaFileProblem tells a tool before it sends).
 // - Nothing of a request's headers or body is logged (the request layer decides what
-//   may be logged): only method, address without query, status and time, at debug
-//   level.
+//   may be logged): only method, address without user-info and query, status and
+//   time, at debug level. Texts of the server in error texts are escaped.
 // - Destroying the client, even from inside one of its callbacks, cancels what is
 //   still running: the handles read cancelled and no further callback runs.
 
@@ -59,6 +68,10 @@ class HttpClient {
 
     // Cancels every request of this client (see HttpRequest::Cancel).
     void CancelAll();
+
+    // Why the bundle that net.ca_file names cannot be used ("" when it can or when the
+    // setting is empty), for a tool that refuses to start on a broken setting.
+    static std::string CaFileProblem();
 
     // The game's client, polled each frame by an engine hook. Created on first use;
     // a class-state reset cancels its requests.

@@ -1,10 +1,15 @@
 #include "platform/http/HttpClientCore.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <climits>
-#include <fstream>
+#include <cstring>
 #include <mutex>
-#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <openssl/err.h>
 #include <openssl/pem.h>
@@ -12,6 +17,8 @@
 
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogText.h"
+#include "platform/http/HttpAddress.h"
 
 namespace platform {
 namespace {
@@ -19,6 +26,10 @@ namespace {
 constexpr double kDefaultTimeoutSeconds = 30.0;
 constexpr double kMaxTimeoutSeconds = 24 * 3600.0;  // keeps the milliseconds in a long
 constexpr long kMaxRedirects = 5;
+// What net.max_answer_bytes reads when the settings do not name it.
+constexpr int64_t kDefaultMaxAnswerBytes = 4 * 1024 * 1024;
+// Reason phrases and header values quoted in error texts are cut to this.
+constexpr size_t kQuotedLimit = 200;
 
 void GlobalInit() {
     static std::once_flag once;
@@ -29,40 +40,46 @@ const char* MethodName(HttpMethod m) {
     return m == HttpMethod::Post ? "POST" : "GET";
 }
 
-// scheme://host:port/path: no user name, password, query or fragment, which may all
-// carry secrets.
-std::string AddressForLog(const std::string& url) {
-    std::string out = "(unreadable address)";
-    CURLU* u = curl_url();
-    if (!u) return out;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        char* scheme = nullptr;
-        char* host = nullptr;
-        char* port = nullptr;
-        char* path = nullptr;
-        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
-        curl_url_get(u, CURLUPART_HOST, &host, 0);
-        curl_url_get(u, CURLUPART_PORT, &port, 0);
-        curl_url_get(u, CURLUPART_PATH, &path, 0);
-        out = std::string(scheme ? scheme : "") + "://" + (host ? host : "") +
-              (port ? std::string(":") + port : "") + (path ? path : "");
-        curl_free(scheme);
-        curl_free(host);
-        curl_free(port);
-        curl_free(path);
+// The whole file, when it is a regular file of at most maxBytes; otherwise false with
+// the reason. The type is checked on the opened file, so a device or a pipe put in
+// place after a check is never read (a CA setting of /dev/zero would never end).
+bool ReadBoundedFile(const std::string& path, size_t maxBytes, std::string& out, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
     }
-    curl_url_cleanup(u);
-    return out;
-}
-
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return false;
-    out = ss.str();
-    return true;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok) {
+        why = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        ok = false;
+        why = "not a regular file";
+    } else if (static_cast<uintmax_t>(st.st_size) > maxBytes) {
+        ok = false;
+        why = "larger than " + std::to_string(maxBytes) + " bytes";
+    }
+    out.clear();
+    char buf[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            why = std::strerror(errno);
+        } else if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            // It grew while being read.
+            ok = false;
+            why = "larger than " + std::to_string(maxBytes) + " bytes";
+        } else {
+            out.append(buf, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    if (!ok) out.clear();
+    return ok;
 }
 
 // libcurl's built-in CA bundle (what "the system store" means for it).
@@ -128,14 +145,27 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// Counts n more bytes of answer; false (and the transfer marked) once they pass the limit.
+bool Receive(HttpTransfer& t, size_t n) {
+    if (n > t.maxAnswerBytes - std::min(t.received, t.maxAnswerBytes)) {
+        t.tooLarge = true;
+        return false;
+    }
+    t.received += n;
+    return true;
+}
+
+// Returning less than was handed in makes libcurl stop the transfer.
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<HttpTransfer*>(user);
+    if (!Receive(*t, size * count)) return 0;
     t->response.body.append(data, size * count);
     return size * count;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<HttpTransfer*>(user);
+    if (!Receive(*t, size * count)) return 0;
     std::string_view line(data, size * count);
     if (line.rfind("HTTP/", 0) == 0) {
         // A new answer begins (a redirect or an interim 100): keep only the last one's.
@@ -148,8 +178,20 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     }
     auto colon = line.find(':');
     if (colon != line.npos && colon > 0) {
-        t->response.headers.Add(std::string(Trim(line.substr(0, colon))),
-                                std::string(Trim(line.substr(colon + 1))));
+        std::string_view name = Trim(line.substr(0, colon));
+        std::string_view value = Trim(line.substr(colon + 1));
+        if (HttpHeaders::SameName(name, "Content-Length")) {
+            // An announced size beyond the limit stops the transfer before its body.
+            uint64_t length = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+            const bool beyond = ec == std::errc::result_out_of_range ||
+                                (ec == std::errc() && length > t->maxAnswerBytes - t->received);
+            if (beyond) {
+                t->tooLarge = true;
+                return 0;
+            }
+        }
+        t->response.headers.Add(std::string(name), std::string(value));
     }
     return size * count;
 }
@@ -185,15 +227,16 @@ std::shared_ptr<HttpRequest> HttpClientCore::Send(HttpRequestDef d, HttpClient::
     t->id = nextId++;
     t->request = std::shared_ptr<HttpRequest>(new HttpRequest(weak_from_this(), t->id, d.method));
     t->onDone = std::move(onDone);
-    t->logUrl = AddressForLog(d.url);
+    t->logUrl = HttpAddress::ForLog(d.url);
     t->started = std::chrono::steady_clock::now();
     auto request = t->request;
 
     std::string error;
+    int curlCode = 0;
     if (closed || !multi) {
         Fail(std::move(t), "HTTP client is not available");
-    } else if (!Configure(*t, d, error)) {
-        Fail(std::move(t), error);
+    } else if (!Configure(*t, d, error, curlCode)) {
+        Fail(std::move(t), error, curlCode);
     } else if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
         Fail(std::move(t), "could not start the transfer");
     } else {
@@ -202,7 +245,21 @@ std::shared_ptr<HttpRequest> HttpClientCore::Send(HttpRequestDef d, HttpClient::
     return request;
 }
 
-bool HttpClientCore::Configure(HttpTransfer& t, const HttpRequestDef& d, std::string& error) {
+bool HttpClientCore::Configure(HttpTransfer& t, const HttpRequestDef& d, std::string& error,
+                               int& curlCode) {
+    // Nothing goes out in clear text: a password in a body, a session in a header.
+    if (!HttpAddress::IsHttps(d.url)) {
+        error = "not sent: only https:// addresses are allowed (" + t.logUrl + ")";
+        curlCode = CURLE_UNSUPPORTED_PROTOCOL;
+        return false;
+    }
+    const int64_t cap = Config::GetInt("net.max_answer_bytes", kDefaultMaxAnswerBytes);
+    if (cap <= 0) {
+        error = "not sent: the setting net.max_answer_bytes must be a positive number of bytes (" +
+                std::to_string(cap) + ")";
+        return false;
+    }
+    t.maxAnswerBytes = static_cast<size_t>(cap);
     for (auto& [name, value] : d.headers) {
         if (!SafeHeaderName(name) || !SafeHeaderText(value)) {
             error = "invalid header field: names and values must not hold line breaks";
@@ -221,10 +278,12 @@ bool HttpClientCore::Configure(HttpTransfer& t, const HttpRequestDef& d, std::st
     CURL* e = t.easy;
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(e, CURLOPT_URL, d.url.c_str());
-    // Addresses may come from server data: nothing but the web.
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    // Addresses may come from server data: nothing but https, redirects included.
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    // A POST is never sent again to where a redirect points: its body may hold a
+    // password. A GET (a picture, a time source) follows redirects to https only.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, d.method == HttpMethod::Get ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     double timeout = d.timeoutSeconds > 0 ? d.timeoutSeconds : kDefaultTimeoutSeconds;
@@ -265,6 +324,16 @@ bool HttpClientCore::Configure(HttpTransfer& t, const HttpRequestDef& d, std::st
     return true;
 }
 
+bool ReadCaBundle(const std::string& path, std::string& certificates, std::string& why) {
+    std::string pem;
+    if (!ReadBoundedFile(path, kMaxCaFileBytes, pem, why)) return false;
+    if (!ReadCertificates(pem, certificates)) {
+        why = "not a list of PEM certificates";
+        return false;
+    }
+    return true;
+}
+
 void HttpClientCore::ConfigureCa(CURL* easy) {
     const std::string extra = Config::GetString("net.ca_file");
     if (!def.systemCaFile.empty()) {
@@ -278,20 +347,18 @@ void HttpClientCore::ConfigureCa(CURL* easy) {
         caBuilt_ = true;
         caFileFor_ = extra;
         caBlob_.clear();
-        std::string extraPem, extraCerts;
-        if (!ReadFile(extra, extraPem)) {
-            log::Warn("HTTP: the CA bundle of net.ca_file cannot be read (" + extra +
-                      "); only the system store is trusted");
-        } else if (!ReadCertificates(extraPem, extraCerts)) {
-            log::Warn("HTTP: the CA bundle of net.ca_file is not a list of PEM certificates (" +
-                      extra + "); only the system store is trusted");
+        std::string extraCerts, why;
+        if (!ReadCaBundle(extra, extraCerts, why)) {
+            log::Warn("HTTP: the CA bundle of net.ca_file (" + log::Escaped(extra) +
+                      ") cannot be used: " + why + "; only the system store is trusted");
         } else {
             // libcurl takes one bundle: the system store and the extra file together.
             const std::string& system =
                 def.systemCaFile.empty() ? BuiltInCaFile() : def.systemCaFile;
             std::string systemPem;
-            if (!system.empty() && !ReadFile(system, systemPem))
-                log::Warn("HTTP: the system CA bundle cannot be read (" + system + ")");
+            if (!system.empty() && !ReadBoundedFile(system, kMaxCaFileBytes, systemPem, why))
+                log::Warn("HTTP: the system CA bundle (" + log::Escaped(system) +
+                          ") cannot be read: " + why);
             caBlob_ = systemPem + "\n" + extraCerts;
         }
     }
@@ -334,25 +401,59 @@ void HttpClientCore::Finish(std::unique_ptr<HttpTransfer> t, CURLcode result) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t->started).count();
     const long ms = Milliseconds(r.seconds);
     const char* method = MethodName(t->request->method());
-    if (result == CURLE_OK) {
-        r.ok = status > 0 && status < 400;
-        if (!r.ok)
-            r.error = "HTTP " + std::to_string(status) + (t->reason.empty() ? "" : " " + t->reason);
+    const bool redirect = status >= 300 && status < 400;
+    auto statusText = [&] {
+        return "HTTP " + std::to_string(status) +
+               (t->reason.empty() ? "" : " " + log::Escaped(t->reason, kQuotedLimit));
+    };
+    auto target = [&] {
+        char* url = nullptr;
+        curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &url);
+        std::string to = url ? url : r.headers.Get("Location");
+        return to.empty() ? std::string() : " to " + HttpAddress::ForLog(to);
+    };
+    if (t->tooLarge) {
+        // Stopped by us: what arrived is no answer, and is let go at once.
+        r.ok = false;
+        r.curlCode = CURLE_FILESIZE_EXCEEDED;
+        r.error = "the answer is larger than the limit of " + std::to_string(t->maxAnswerBytes) +
+                  " bytes (net.max_answer_bytes); the transfer was stopped";
+        std::string().swap(r.body);
+        log::Debug(std::string("HTTP ") + method + " " + t->logUrl + " stopped after " +
+                   std::to_string(t->received) + " bytes, over the answer limit (" +
+                   std::to_string(ms) + " ms)");
+    } else if (result == CURLE_OK) {
+        // A redirect that is not followed is no answer either: reading it as one would
+        // hand the caller a redirect page for the reply to its request.
+        r.ok = status >= 200 && status < 300;
+        if (redirect)
+            r.error = statusText() + ": redirect" + target() + " not followed" +
+                      (t->request->method() == HttpMethod::Post
+                           ? " (a POST is never sent again elsewhere)"
+                           : "");
+        else if (!r.ok)
+            r.error = statusText();
         log::Debug(std::string("HTTP ") + method + " " + t->logUrl + " " + std::to_string(status) +
                    " (" + std::to_string(ms) + " ms)");
     } else {
         r.ok = false;
-        r.error = curl_easy_strerror(result);
-        if (t->errorBuffer[0]) r.error += std::string(": ") + t->errorBuffer;
+        if (result == CURLE_UNSUPPORTED_PROTOCOL && redirect) {
+            r.error = statusText() + ": redirect" + target() +
+                      " refused, only https:// addresses are allowed";
+        } else {
+            r.error = curl_easy_strerror(result);
+            if (t->errorBuffer[0]) r.error += ": " + log::Escaped(t->errorBuffer, kQuotedLimit);
+        }
         log::Debug(std::string("HTTP ") + method + " " + t->logUrl + " failed, curl code " +
                    std::to_string(r.curlCode) + " (" + std::to_string(ms) + " ms)");
     }
     ready.push_back(std::move(t));
 }
 
-void HttpClientCore::Fail(std::unique_ptr<HttpTransfer> t, std::string error) {
+void HttpClientCore::Fail(std::unique_ptr<HttpTransfer> t, std::string error, int curlCode) {
     t->response = HttpResponse{};
     t->response.error = std::move(error);
+    t->response.curlCode = curlCode;
     log::Debug(std::string("HTTP ") + MethodName(t->request->method()) + " " + t->logUrl +
                " not sent");
     ready.push_back(std::move(t));

@@ -15,6 +15,12 @@
 
 namespace platform {
 
+// The certificates of the PEM bundle at path, written out again for libcurl; false
+// with the reason when the file is not a regular file, is larger than
+// kMaxCaFileBytes, does not read, or holds anything but PEM certificates.
+inline constexpr size_t kMaxCaFileBytes = 4 * 1024 * 1024;
+bool ReadCaBundle(const std::string& path, std::string& certificates, std::string& why);
+
 struct HttpTransfer {
     uint64_t id = 0;
     CURL* easy = nullptr;
@@ -23,7 +29,11 @@ struct HttpTransfer {
     HttpClient::Callback onDone;
     HttpResponse response;
     std::string reason;  // reason phrase of the last status line
-    std::string logUrl;  // scheme, host, port and path only
+    std::string logUrl;  // scheme, host, port and path only (HttpAddress::ForLog)
+    // Bytes an answer may have, header lines and body together, and how many came.
+    size_t maxAnswerBytes = 0;
+    size_t received = 0;
+    bool tooLarge = false;  // the transfer was stopped at maxAnswerBytes
     std::chrono::steady_clock::time_point started;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -57,10 +67,10 @@ struct HttpClientCore : std::enable_shared_from_this<HttpClientCore> {
     std::deque<std::unique_ptr<HttpTransfer>> ready;
 
   private:
-    bool Configure(HttpTransfer& t, const HttpRequestDef& def, std::string& error);
+    bool Configure(HttpTransfer& t, const HttpRequestDef& def, std::string& error, int& curlCode);
     void ConfigureCa(CURL* easy);
     void Finish(std::unique_ptr<HttpTransfer> t, CURLcode result);
-    void Fail(std::unique_ptr<HttpTransfer> t, std::string error);
+    void Fail(std::unique_ptr<HttpTransfer> t, std::string error, int curlCode = 0);
 
     // Extra CA bundle: the setting it was built for and system store + extra file.
     std::string caFileFor_;

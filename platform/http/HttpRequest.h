@@ -19,7 +19,7 @@ enum class HttpMethod { Get, Post };
 
 struct HttpRequestDef {
     HttpMethod method = HttpMethod::Get;
-    // http:// or https:// only; other schemes fail the request.
+    // https:// only; any other address (http://, no scheme) fails the request unsent.
     std::string url;
     // Sent in this order. Names and values must not hold CR, LF or NUL (the request
     // fails instead of letting a value start a new header line).
@@ -42,8 +42,9 @@ struct HttpRequestDef {
 };
 
 struct HttpResponse {
-    // The exchange completed with an HTTP status below 400. A time-out, an unreachable
-    // host, a certificate that does not verify and an error status are all false.
+    // The exchange completed with an HTTP status of 2xx. A time-out, an unreachable
+    // host, a certificate that does not verify, an answer over the size limit, a
+    // redirect that is not followed and an error status are all false.
     bool ok = false;
     // HTTP status of the answer; 0 when none arrived.
     long status = 0;
@@ -53,7 +54,8 @@ struct HttpResponse {
     std::string error;
     // Header fields of the final answer (after redirects).
     HttpHeaders headers;
-    // Raw bytes of the answer (JSON text, a PNG, ...); kept on error statuses too.
+    // Raw bytes of the answer (JSON text, a PNG, ...); kept on error statuses too,
+    // empty when the answer passed the size limit.
     std::string body;
     // Time from Send to completion, seconds.
     double seconds = 0.0;

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
@@ -12,6 +15,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace testsupport {
 namespace {
@@ -238,6 +242,82 @@ HttpsTestServer::Handler HttpsTestServer::CloseConnection() {
         int fd = currentConnection ? SSL_get_fd(currentConnection) : -1;
         if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
     };
+}
+
+HttpsTestServer::Handler HttpsTestServer::Stream(uint64_t bytes, bool announceLength,
+                                                 std::shared_ptr<StreamStats> stats) {
+    if (!stats) stats = std::make_shared<StreamStats>();
+    return [bytes, announceLength, stats](const httplib::Request&, httplib::Response& res) {
+        static const std::string piece(64 * 1024, 'x');
+        auto write = [bytes, announceLength, stats](size_t offset, httplib::DataSink& sink) {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(piece.size(), bytes - offset));
+            if (n > 0 && !sink.write(piece.data(), n)) return false;
+            stats->sent += n;
+            if (offset + n >= bytes && !announceLength) sink.done();
+            return true;
+        };
+        auto released = [stats](bool) { stats->ended = true; };
+        res.status = 200;
+        if (announceLength) {
+            res.set_content_provider(
+                static_cast<size_t>(bytes), "application/octet-stream",
+                [write](size_t offset, size_t, httplib::DataSink& sink) {
+                    return write(offset, sink);
+                },
+                released);
+        } else {
+            res.set_chunked_content_provider("application/octet-stream", write, released);
+        }
+    };
+}
+
+ClearTextListener::ClearTextListener() {
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listenFd_, 16) != 0 ||
+        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        ADD_FAILURE() << "ClearTextListener: no port on 127.0.0.1";
+        return;
+    }
+    port_ = ntohs(addr.sin_port);
+}
+
+ClearTextListener::~ClearTextListener() {
+    for (int fd : connections_) ::close(fd);
+    if (listenFd_ >= 0) ::close(listenFd_);
+}
+
+std::string ClearTextListener::Url(std::string_view path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+}
+
+void ClearTextListener::Drain() {
+    if (listenFd_ < 0) return;
+    for (;;) {
+        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) break;
+        connections_.push_back(fd);
+    }
+    char buf[4096];
+    for (int fd : connections_) {
+        ssize_t n;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0) bytes_ += static_cast<size_t>(n);
+    }
+}
+
+size_t ClearTextListener::Connections() {
+    Drain();
+    return connections_.size();
+}
+
+size_t ClearTextListener::BytesReceived() {
+    Drain();
+    return bytes_;
 }
 
 }  // namespace testsupport

@@ -12,10 +12,16 @@
 //   server.Post("/login", HttpsTestServer::Reply(200, R"({"code":200})"));
 //   server.Post("/slow", server.Slow(std::chrono::seconds(2), HttpsTestServer::Reply(200, "{}")));
 //   server.Post("/drop", HttpsTestServer::CloseConnection());
+//   server.Get("/huge", HttpsTestServer::Stream(150'000'000, true, stats));
+//
+// ClearTextListener stands for the plain http:// side that a server may redirect to:
+// a test asks it afterwards whether anything connected or arrived in clear text.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -83,6 +89,17 @@ class HttpsTestServer {
     // Reads the request and closes the connection without a byte of answer.
     static Handler CloseConnection();
 
+    // What a streamed answer did; read while it runs or after.
+    struct StreamStats {
+        std::atomic<uint64_t> sent{0};   // body bytes the connection took
+        std::atomic<bool> ended{false};  // the answer is complete or was given up
+    };
+    // Answers 200 with `bytes` bytes of body made piece by piece as the connection
+    // takes them, so even a huge answer costs the server no memory. With
+    // announceLength the size goes out as Content-Length, else the body is chunked.
+    static Handler Stream(uint64_t bytes, bool announceLength,
+                          std::shared_ptr<StreamStats> stats = nullptr);
+
   private:
     void Dispatch(const char* method, const httplib::Request& req, httplib::Response& res);
 
@@ -99,6 +116,33 @@ class HttpsTestServer {
     std::mutex stopMutex_;
     std::condition_variable stopCv_;
     bool stopping_ = false;
+};
+
+// A plain TCP listener on 127.0.0.1 that never answers. The kernel completes a
+// client's connection and keeps what it sends until the test looks, so the counts
+// are complete once the client is done, without a thread of its own.
+class ClearTextListener {
+  public:
+    ClearTextListener();  // a failure is reported as a test failure; Port() reads 0
+    ~ClearTextListener();
+    ClearTextListener(const ClearTextListener&) = delete;
+    ClearTextListener& operator=(const ClearTextListener&) = delete;
+
+    int Port() const { return port_; }
+    // "http://127.0.0.1:<port>" + path.
+    std::string Url(std::string_view path) const;
+
+    // Connections made to it and bytes that arrived on them, so far.
+    size_t Connections();
+    size_t BytesReceived();
+
+  private:
+    void Drain();
+
+    int listenFd_ = -1;
+    int port_ = 0;
+    std::vector<int> connections_;
+    size_t bytes_ = 0;
 };
 
 }  // namespace testsupport

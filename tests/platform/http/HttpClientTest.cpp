@@ -1,6 +1,8 @@
 #include "platform/http/HttpClient.h"
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -14,6 +16,7 @@
 
 #include "platform/engine/ClassState.h"
 #include "platform/engine/Config.h"
+#include "platform/http/HttpAddress.h"
 #include "tests/support/HttpsTestServer.h"
 #include "tests/support/LogCapture.h"
 
@@ -271,25 +274,257 @@ TEST_F(HttpClientTest, RefusedHeaderNeverReachesTheServer) {
     EXPECT_EQ(server.RequestCount(), 0u);
 }
 
-// ---- Certificates: always verified; net.ca_file adds trust, never removes it.
+// ---- Over https only: nothing goes out in clear text, and a POST goes out once.
 
-enum class ExtraCa { None, ServerCa, MissingFile, NotPem };
+constexpr const char* kLoginBody = R"({"email":"a@b.c","password":"hunter2"})";
 
-struct TrustCase {
+struct HttpsOnlyCase {
     const char* name;
-    HttpsTestServer::Trust trust;
-    ExtraCa extra;
+    // Registers what the https server does and returns the request to send; `clear`
+    // stands for every plain http:// address.
+    std::function<HttpRequestDef(HttpsTestServer&, testsupport::ClearTextListener& clear)> setUp;
+    size_t reachedServer;  // requests the https server saw
+    const char* errorText;
+};
+
+class HttpClientHttpsOnly : public HttpClientTest,
+                            public testing::WithParamInterface<HttpsOnlyCase> {
+  protected:
+    testsupport::ClearTextListener clear;
+};
+
+TEST_P(HttpClientHttpsOnly, FailsAndSendsNothingInClearText) {
+    const HttpsOnlyCase& c = GetParam();
+    int calls = 0;
+    HttpResponse seen;
+    auto req = client.Send(c.setUp(server, clear), [&](const HttpResponse& r) {
+        ++calls;
+        seen = r;
+    });
+    ASSERT_TRUE(PollUntil(client, [&] { return req->done(); }));
+    PollFor(client, 50ms);
+
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(seen.ok);
+    EXPECT_THAT(seen.error, testing::HasSubstr(c.errorText));
+    EXPECT_EQ(server.RequestCount(), c.reachedServer);
+    EXPECT_EQ(clear.Connections(), 0u);
+    EXPECT_EQ(clear.BytesReceived(), 0u);
+}
+
+std::string WithoutScheme(const std::string& url) {
+    return url.substr(url.find("://") + 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, HttpClientHttpsOnly,
+    testing::Values(
+        // name, server set-up and request, requests at the https server, error text
+        HttpsOnlyCase{"PlainHttpPost",
+                      [](HttpsTestServer&, testsupport::ClearTextListener& clear) {
+                          return HttpRequestDef::PostJson(clear.Url("/login"), kLoginBody, 5.0);
+                      },
+                      0, "only https:// addresses"},
+        HttpsOnlyCase{"PlainHttpGet",
+                      [](HttpsTestServer&, testsupport::ClearTextListener& clear) {
+                          return HttpRequestDef::Get(clear.Url("/icon.png"), 5.0);
+                      },
+                      0, "only https:// addresses"},
+        // libcurl alone would take an address without a scheme for http.
+        HttpsOnlyCase{"NoSchemePost",
+                      [](HttpsTestServer&, testsupport::ClearTextListener& clear) {
+                          return HttpRequestDef::PostJson(WithoutScheme(clear.Url("/login")),
+                                                          kLoginBody, 5.0);
+                      },
+                      0, "only https:// addresses"},
+        HttpsOnlyCase{"NoSchemeGet",
+                      [](HttpsTestServer&, testsupport::ClearTextListener& clear) {
+                          return HttpRequestDef::Get(
+                              "localhost:" + std::to_string(clear.Port()) + "/icon.png", 5.0);
+                      },
+                      0, "only https:// addresses"},
+        HttpsOnlyCase{"PostRedirectedToHttp",
+                      [](HttpsTestServer& s, testsupport::ClearTextListener& clear) {
+                          s.Post("/login", HttpsTestServer::Reply(
+                                               307, "", {{"Location", clear.Url("/login")}}));
+                          return HttpRequestDef::PostJson(s.Url("/login"), kLoginBody, 5.0);
+                      },
+                      1, "HTTP 307 Temporary Redirect: redirect to http://127.0.0.1:"},
+        // Not even to https: the body goes to the address it was meant for only.
+        HttpsOnlyCase{"PostRedirectedToHttps",
+                      [](HttpsTestServer& s, testsupport::ClearTextListener&) {
+                          s.Post("/login", HttpsTestServer::Reply(
+                                               308, "", {{"Location", s.Url("/elsewhere")}}));
+                          s.Post("/elsewhere", HttpsTestServer::Reply(200, "{}"));
+                          return HttpRequestDef::PostJson(s.Url("/login"), kLoginBody, 5.0);
+                      },
+                      1, "not followed (a POST is never sent again elsewhere)"},
+        HttpsOnlyCase{"GetRedirectedToHttp",
+                      [](HttpsTestServer& s, testsupport::ClearTextListener& clear) {
+                          s.Get("/icon.png", HttpsTestServer::Reply(
+                                                 302, "", {{"Location", clear.Url("/icon.png")}}));
+                          return HttpRequestDef::Get(s.Url("/icon.png"), 5.0);
+                      },
+                      1, "refused, only https:// addresses are allowed"}),
+    [](const testing::TestParamInfo<HttpsOnlyCase>& info) { return std::string(info.param.name); });
+
+TEST(HttpAddress, OnlyWellFormedHttpsAddressesAreSent) {
+    struct Case {
+        const char* url;
+        bool https;
+    };
+    const std::vector<Case> cases = {
+        // address, may be sent
+        {"https://pay.example/hpay/config", true},
+        {"https://user:pw@127.0.0.1:8443/p?q=1#f", true},
+        {"HTTPS://pay.example/", true},
+        {"http://pay.example/hpay/config", false},
+        {"pay.example/hpay/config", false},
+        {"//pay.example/hpay/config", false},
+        {"https://", false},
+        {"ftp://pay.example/", false},
+        {"file:///etc/hostname", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::HttpAddress::IsHttps(c.url), c.https) << c.url;
+    // What libcurl would see ends at the NUL.
+    EXPECT_FALSE(platform::HttpAddress::IsHttps(std::string("https://a.example/\0x", 20)));
+}
+
+TEST(HttpAddress, LoggedWithoutUserInfoQueryOrFragment) {
+    struct Case {
+        std::string url;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        // address, as logged
+        {"https://user:pw@pay.example:8443/hpay/login?token=t#frag",
+         "https://pay.example:8443/hpay/login"},
+        {"http://pay.example/a/b?sig=1", "http://pay.example/a/b"},
+        {"file:///etc/hostname", "file:///etc/hostname"},
+        {"user:pw@pay.example/login?k=v", "pay.example/login"},
+        {"pay.example:8443", "pay.example:8443/"},
+        {"https://[::1", "(unreadable address, 12 bytes)"},
+        {"", "(unreadable address, 0 bytes)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::HttpAddress::ForLog(c.url), c.logged) << c.url;
+}
+
+// ---- Answers are capped by net.max_answer_bytes: the transfer stops, the request fails.
+
+// Peak resident memory of this process since the last ResetPeakMemory (Linux).
+size_t PeakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoul(line.substr(6)) * 1024;
+    return 0;
+}
+
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct LimitCase {
+    const char* name;
+    int64_t limit;  // net.max_answer_bytes; 0 keeps the shipped value
+    platform::HttpMethod method;
+    uint64_t bodyBytes;
+    bool announceLength;  // Content-Length, or a chunked body
     bool ok;
 };
 
-class HttpClientTrust : public HttpTest, public testing::WithParamInterface<TrustCase> {};
+class HttpClientAnswerLimit : public HttpClientTest, public testing::WithParamInterface<LimitCase> {
+  protected:
+    void SetUp() override {
+        HttpClientTest::SetUp();
+        shipped_ = platform::Config::GetInt("net.max_answer_bytes");
+    }
+    void TearDown() override {
+        platform::Config::SetInt("net.max_answer_bytes", shipped_);
+        HttpClientTest::TearDown();
+    }
 
-TEST_P(HttpClientTrust, VerifiesTheServerCertificate) {
-    const TrustCase& c = GetParam();
-    HttpsTestServer server(c.trust);
+  private:
+    int64_t shipped_ = 0;
+};
+
+TEST_P(HttpClientAnswerLimit, StopsTheTransferAtTheLimit) {
+    const LimitCase& c = GetParam();
+    if (c.limit > 0) platform::Config::SetInt("net.max_answer_bytes", c.limit);
+    auto stats = std::make_shared<HttpsTestServer::StreamStats>();
+    const auto answer = HttpsTestServer::Stream(c.bodyBytes, c.announceLength, stats);
+    const bool post = c.method == platform::HttpMethod::Post;
+    if (post)
+        server.Post("/answer", answer);
+    else
+        server.Get("/answer", answer);
+    ResetPeakMemory();
+    const size_t before = PeakResidentBytes();
+
+    HttpResponse r = SendAndWait(post ? HttpRequestDef::PostJson(server.Url("/answer"), "{}")
+                                      : HttpRequestDef::Get(server.Url("/answer")));
+
+    const size_t grown = PeakResidentBytes() - before;
+    EXPECT_EQ(r.ok, c.ok) << r.error;
+    if (c.ok) {
+        EXPECT_EQ(r.body.size(), c.bodyBytes);
+    } else {
+        EXPECT_EQ(r.curlCode, CURLE_FILESIZE_EXCEEDED);
+        EXPECT_THAT(r.error, testing::HasSubstr("larger than the limit"));
+        EXPECT_THAT(r.error, testing::HasSubstr("net.max_answer_bytes"));
+        EXPECT_TRUE(r.body.empty()) << r.body.size() << " bytes kept";
+        // The server learns that nobody reads on: far less than the answer left it.
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!stats->ended && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        EXPECT_TRUE(stats->ended);
+        if (c.bodyBytes > (uint64_t{100} << 20)) {
+            EXPECT_LT(stats->sent, c.bodyBytes / 4);
+        }
+    }
+    EXPECT_LT(grown, size_t{100} << 20) << "the answer was held in memory";
+}
+
+constexpr uint64_t kHugeAnswer = 150'000'000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, HttpClientAnswerLimit,
+    testing::Values(
+        // name, limit, method, body bytes, Content-Length sent, ok
+        LimitCase{"WithinTheLimit", 64 << 10, platform::HttpMethod::Get, 32 << 10, true, true},
+        LimitCase{"ChunkedWithinTheLimit", 64 << 10, platform::HttpMethod::Post, 32 << 10, false,
+                  true},
+        LimitCase{"AnnouncedBeyondTheLimit", 64 << 10, platform::HttpMethod::Get, 96 << 10, true,
+                  false},
+        LimitCase{"ChunkedBeyondTheLimit", 64 << 10, platform::HttpMethod::Post, 96 << 10, false,
+                  false},
+        LimitCase{"HugeAnnouncedUnderTheShippedLimit", 0, platform::HttpMethod::Get, kHugeAnswer,
+                  true, false},
+        LimitCase{"HugeChunkedUnderTheShippedLimit", 0, platform::HttpMethod::Post, kHugeAnswer,
+                  false, false}),
+    [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HttpClientTest, LimitThatIsNoPositiveNumberFailsTheRequestUnsent) {
+    const int64_t shipped = platform::Config::GetInt("net.max_answer_bytes");
     server.Get("/ping", HttpsTestServer::Reply(200, "pong"));
-    testsupport::TempDir dir;
-    switch (c.extra) {
+    for (int64_t limit : {int64_t{0}, int64_t{-1}}) {
+        platform::Config::SetInt("net.max_answer_bytes", limit);
+        HttpResponse r = SendAndWait(HttpRequestDef::Get(server.Url("/ping")));
+        EXPECT_FALSE(r.ok);
+        EXPECT_THAT(r.error, testing::HasSubstr("net.max_answer_bytes must be a positive number"));
+    }
+    platform::Config::SetInt("net.max_answer_bytes", shipped);
+    EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+// ---- Certificates: always verified; net.ca_file adds trust, never removes it.
+
+enum class ExtraCa { None, ServerCa, MissingFile, NotPem, Device, TooLarge };
+
+// Points net.ca_file at a file of that kind made in dir.
+void SetExtraCa(ExtraCa extra, const HttpsTestServer& server, const testsupport::TempDir& dir) {
+    switch (extra) {
         case ExtraCa::None:
             break;
         case ExtraCa::ServerCa:
@@ -302,7 +537,35 @@ TEST_P(HttpClientTrust, VerifiesTheServerCertificate) {
             std::ofstream(dir.path() / "junk.pem") << "-----BEGIN CERTIFICATE-----\n%%%\n";
             TrustExtraCa(dir.path() / "junk.pem");
             break;
+        case ExtraCa::Device:
+            // Endless: read whole it would take all the memory there is.
+            TrustExtraCa("/dev/zero");
+            break;
+        case ExtraCa::TooLarge:
+            // 8 GB that take no disk (a sparse file).
+            std::ofstream(dir.path() / "huge.pem");
+            std::filesystem::resize_file(dir.path() / "huge.pem", uintmax_t{8} << 30);
+            TrustExtraCa(dir.path() / "huge.pem");
+            break;
     }
+}
+
+struct TrustCase {
+    const char* name;
+    HttpsTestServer::Trust trust;
+    ExtraCa extra;
+    bool ok;
+    const char* problem;  // what CaFileProblem and the warning say; "" when fine
+};
+
+class HttpClientTrust : public HttpTest, public testing::WithParamInterface<TrustCase> {};
+
+TEST_P(HttpClientTrust, VerifiesTheServerCertificate) {
+    const TrustCase& c = GetParam();
+    HttpsTestServer server(c.trust);
+    server.Get("/ping", HttpsTestServer::Reply(200, "pong"));
+    testsupport::TempDir dir;
+    SetExtraCa(c.extra, server, dir);
     testsupport::LogCapture log;
     HttpClient client;
     auto req = client.Send(HttpRequestDef::Get(server.Url("/ping"), 5.0));
@@ -318,21 +581,33 @@ TEST_P(HttpClientTrust, VerifiesTheServerCertificate) {
         EXPECT_EQ(r.body, "");
         EXPECT_FALSE(r.error.empty());
     }
-    if (c.extra == ExtraCa::MissingFile) {
+    const std::string problem = HttpClient::CaFileProblem();
+    if (*c.problem) {
         EXPECT_TRUE(log.ContainsError("net.ca_file"));
+        EXPECT_TRUE(log.ContainsError(c.problem));
+        EXPECT_THAT(problem, testing::HasSubstr("net.ca_file"));
+        EXPECT_THAT(problem, testing::HasSubstr(c.problem));
+    } else {
+        EXPECT_EQ(problem, "");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Certificates, HttpClientTrust,
     testing::Values(
-        // name, server certificate, net.ca_file, request succeeds
-        TrustCase{"ExtraCaTrusted", HttpsTestServer::Trust::Trusted, ExtraCa::ServerCa, true},
-        TrustCase{"SystemStoreOnly", HttpsTestServer::Trust::Trusted, ExtraCa::None, false},
-        TrustCase{"SignedByAnotherCa", HttpsTestServer::Trust::Untrusted, ExtraCa::ServerCa, false},
+        // name, server certificate, net.ca_file, request succeeds, problem
+        TrustCase{"ExtraCaTrusted", HttpsTestServer::Trust::Trusted, ExtraCa::ServerCa, true, ""},
+        TrustCase{"SystemStoreOnly", HttpsTestServer::Trust::Trusted, ExtraCa::None, false, ""},
+        TrustCase{"SignedByAnotherCa", HttpsTestServer::Trust::Untrusted, ExtraCa::ServerCa, false,
+                  ""},
         TrustCase{"ExtraCaFileMissing", HttpsTestServer::Trust::Trusted, ExtraCa::MissingFile,
-                  false},
-        TrustCase{"ExtraCaFileNotPem", HttpsTestServer::Trust::Trusted, ExtraCa::NotPem, false}),
+                  false, "No such file"},
+        TrustCase{"ExtraCaFileNotPem", HttpsTestServer::Trust::Trusted, ExtraCa::NotPem, false,
+                  "not a list of PEM certificates"},
+        TrustCase{"ExtraCaIsADevice", HttpsTestServer::Trust::Trusted, ExtraCa::Device, false,
+                  "not a regular file"},
+        TrustCase{"ExtraCaTooLarge", HttpsTestServer::Trust::Trusted, ExtraCa::TooLarge, false,
+                  "larger than 4194304 bytes"}),
     [](const testing::TestParamInfo<TrustCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HttpTest, ExtraCaIsTrustedOnTopOfTheSystemStore) {
@@ -366,12 +641,7 @@ TEST_P(HttpClientBadExtraCa, LeavesTheSystemStoreTrusted) {
     HttpsTestServer inSystemStore;
     inSystemStore.Get("/ping", HttpsTestServer::Reply(200, "system"));
     testsupport::TempDir dir;
-    if (GetParam() == ExtraCa::MissingFile) {
-        TrustExtraCa(dir.path() / "absent.pem");
-    } else {
-        std::ofstream(dir.path() / "junk.pem") << "-----BEGIN CERTIFICATE-----\n%%%\n";
-        TrustExtraCa(dir.path() / "junk.pem");
-    }
+    SetExtraCa(GetParam(), inSystemStore, dir);
     testsupport::LogCapture log;
     HttpClient client(HttpClientDef{inSystemStore.CaFile().string()});
 
@@ -383,9 +653,19 @@ TEST_P(HttpClientBadExtraCa, LeavesTheSystemStoreTrusted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Certificates, HttpClientBadExtraCa,
-                         testing::Values(ExtraCa::MissingFile, ExtraCa::NotPem),
-                         [](const testing::TestParamInfo<ExtraCa>& info) {
-                             return info.param == ExtraCa::MissingFile ? "MissingFile" : "NotPem";
+                         testing::Values(ExtraCa::MissingFile, ExtraCa::NotPem, ExtraCa::Device,
+                                         ExtraCa::TooLarge),
+                         [](const testing::TestParamInfo<ExtraCa>& info) -> std::string {
+                             switch (info.param) {
+                                 case ExtraCa::MissingFile:
+                                     return "MissingFile";
+                                 case ExtraCa::NotPem:
+                                     return "NotPem";
+                                 case ExtraCa::Device:
+                                     return "Device";
+                                 default:
+                                     return "TooLarge";
+                             }
                          });
 
 // ---- Cancel and destruction mid-transfer.
