@@ -24,7 +24,7 @@ const platform::ClassState::Registrar kReset("NetClient",
                                              [] { g_timeoutSeconds = NetClient::kTimeoutSeconds; });
 
 std::string Received(const std::string& url) {
-    return "NetClient--- 收到接口:" + url + " \n ";
+    return "NetClient--- 收到接口:" + NetLog::Url(url) + " \n ";
 }
 
 }  // namespace
@@ -95,14 +95,14 @@ void NetClient::PostSealed(const std::string& url, const nlohmann::ordered_json&
     std::string sealError;
     try {
         SealedRequest sealed = Seal(parameters);
-        platform::log::Debug("NetClient--- 请求接口:" + url +
+        platform::log::Debug("NetClient--- 请求接口:" + NetLog::Url(url) +
                              " \n 请求参数:" + NetLog::Body(sealed.json));
         def = SealedRequestDef(url, sealed);
     } catch (const platform::CryptoError& e) {
         // A deployment without its keys: fail like any other request, through the
         // client, so the callback still arrives from a later poll and never from here.
         sealError = std::string("request could not be sealed: ") + e.what();
-        platform::log::Error("NetClient--- 请求接口:" + url + " \n " + sealError);
+        platform::log::Error("NetClient--- 请求接口:" + NetLog::Url(url) + " \n " + sealError);
         def = platform::HttpRequestDef{};  // no URL: the client fails it on its next poll
         def.method = platform::HttpMethod::Post;
     }
@@ -121,7 +121,7 @@ void NetClient::PostSealed(const std::string& url, const nlohmann::ordered_json&
         }
         if (!resp.ok) {
             r.error = resp.error;
-            platform::log::Debug(Received(url) + "请求失败:" + resp.error);
+            platform::log::Debug(Received(url) + "请求失败:" + NetLog::Text(resp.error));
             return finish();
         }
         if (resp.body.empty()) {
@@ -141,9 +141,9 @@ void NetClient::PostSealed(const std::string& url, const nlohmann::ordered_json&
         r.description = api->description;
         if (api->code != 200) {
             r.error = "code " + std::to_string(api->code);
-            platform::log::Debug("NetClient--- 收到接口:" + url +
-                                 " \n 错误码:" + std::to_string(api->code) +
-                                 ", 错误信息:" + api->description + ", " + api->message);
+            platform::log::Debug(Received(url) + "错误码:" + std::to_string(api->code) +
+                                 ", 错误信息:" + NetLog::Text(api->description) + ", " +
+                                 NetLog::Text(api->message));
             return finish();
         }
         try {

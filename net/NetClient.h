@@ -25,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "net/NetLog.h"
 #include "net/ResponseReader.h"
 #include "platform/engine/Log.h"
 #include "platform/http/HttpClient.h"
@@ -110,8 +111,8 @@ void NetClient::PostWithUrl(const std::string& url, const nlohmann::ordered_json
             parsed = true;
         } catch (const std::exception&) {
             // The message may quote the payload, so only the type is logged.
-            platform::log::Error("NetClient--- 收到接口:" + url + " \n 数据无法解析为" +
-                                 TypeName(typeid(T)));
+            platform::log::Error("NetClient--- 收到接口:" + NetLog::Url(url) +
+                                 " \n 数据无法解析为" + TypeName(typeid(T)));
         }
         if (parsed)
             callback(true, result);

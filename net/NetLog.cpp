@@ -1,9 +1,11 @@
 #include "net/NetLog.h"
 
-#include "core/JsonText.h"
-
 #include <algorithm>
 #include <cctype>
+
+#include "core/JsonText.h"
+#include "platform/engine/LogText.h"
+#include "platform/http/HttpAddress.h"
 
 namespace net {
 namespace {
@@ -18,7 +20,8 @@ bool ContainsNoCase(std::string_view text, std::string_view word) {
 }  // namespace
 
 bool NetLog::IsSecretName(std::string_view name) {
-    return ContainsNoCase(name, "password") || ContainsNoCase(name, "pwd");
+    return ContainsNoCase(name, "password") || ContainsNoCase(name, "pwd") ||
+           ContainsNoCase(name, "captcha") || ContainsNoCase(name, "token");
 }
 
 nlohmann::ordered_json NetLog::Redacted(const nlohmann::ordered_json& value) {
@@ -43,11 +46,20 @@ std::string NetLog::Body(std::string_view text) {
         return "(" + std::to_string(text.size()) + " bytes, nested too deep, not logged)";
     auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
     if (!parsed.is_discarded())
-        return Redacted(parsed).dump(-1, ' ', false,
-                                     nlohmann::ordered_json::error_handler_t::replace);
+        return platform::log::Escaped(
+            Redacted(parsed).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+            kBodyLimit);
     // Not JSON: we cannot tell where a secret would end, so keep the whole text out.
     if (IsSecretName(text)) return "(" + std::to_string(text.size()) + " bytes, not logged)";
-    return std::string(text);
+    return platform::log::Escaped(text, kBodyLimit);
+}
+
+std::string NetLog::Url(std::string_view url) {
+    return platform::HttpAddress::ForLog(url);
+}
+
+std::string NetLog::Text(std::string_view text) {
+    return platform::log::Escaped(text, kTextLimit);
 }
 
 }  // namespace net

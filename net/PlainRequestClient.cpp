@@ -132,7 +132,7 @@ platform::Routine PlainRequestClient::DoSendRequest(int netType, EncryptionData 
     if (!account)
         platform::log::Debug(std::string("WebPayManager:") + NetLog::Body(data.strData));
     else if (LogOn())
-        platform::log::Debug("LoginNetManager->url:" + url +
+        platform::log::Debug("LoginNetManager->url:" + NetLog::Url(url) +
                              ", body:" + NetLog::Body(data.strData));
 
     auto def = platform::HttpRequestDef::PostJson(url, data.strData, def_.timeoutSeconds);
@@ -154,15 +154,16 @@ platform::Routine PlainRequestClient::DoSendRequest(int netType, EncryptionData 
     std::optional<std::string> bytes;
     if (resp.ok) {
         if (!account || LogOn())
-            platform::log::Debug(std::string(Tag()) + "->OK:" + url +
+            platform::log::Debug(std::string(Tag()) + "->OK:" + NetLog::Url(url) +
                                  ", text:" + NetLog::Body(resp.body));
         bytes = resp.body;
     } else {
         if (account) errorResponseCode = resp.status;
         lastFailure_ = {resp.status, resp.curlCode, resp.error};
         if (!account || LogOn())
-            platform::log::Warn(std::string(Tag()) + "->Failed:" + url +
-                                ", code:" + std::to_string(resp.status) + ", error:" + resp.error);
+            platform::log::Warn(std::string(Tag()) + "->Failed:" + NetLog::Url(url) +
+                                ", code:" + std::to_string(resp.status) +
+                                ", error:" + NetLog::Text(resp.error));
     }
     if (onResponse) onResponse(bytes);
 }
