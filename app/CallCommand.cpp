@@ -1,6 +1,7 @@
 // corvath call: sends one request to a backend the way the game does, with the
 // shipped settings, and prints the decoded envelope as JSON. A developer's way to try
-// a backend by hand:
+// a backend by hand (https:// addresses only; answers are capped by
+// net.max_answer_bytes, and the server's texts are printed terminal-safe and cut):
 //   corvath call sealed https://host/hpay/config '{"product_id":21025}'
 //   corvath call plain https://host/hpay/sys/login '{"email":"a@b.c","password":"..."}' --account
 
@@ -21,6 +22,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LogText.h"
+#include "platform/http/HttpClient.h"
 
 namespace app {
 namespace {
@@ -54,8 +57,17 @@ std::optional<nlohmann::ordered_json> ParseObject(const std::string& text, const
     return j;
 }
 
-// A readable reason for a request that got no answer.
-void ExplainTransportFailure(long status, int curlCode, const std::string& error) {
+// Settings the request cannot go out with, said before anything is sent.
+bool SettingsUsable() {
+    const std::string problem = platform::HttpClient::CaFileProblem();
+    if (problem.empty()) return true;
+    std::cerr << "Cannot send: " << problem << "\n";
+    return false;
+}
+
+// A readable reason for a request that got no answer. The error may quote the server.
+void ExplainTransportFailure(long status, int curlCode, const std::string& rawError) {
+    const std::string error = platform::log::Escaped(rawError);
     switch (curlCode) {
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY:
@@ -64,6 +76,12 @@ void ExplainTransportFailure(long status, int curlCode, const std::string& error
             return;
         case CURLE_OPERATION_TIMEDOUT:
             std::cerr << "The host did not answer in time: " << error << "\n";
+            return;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            std::cerr << "Requests go out over https only: " << error << "\n";
+            return;
+        case CURLE_FILESIZE_EXCEEDED:
+            std::cerr << "The answer was too large: " << error << "\n";
             return;
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CACERT_BADFILE:
@@ -76,21 +94,30 @@ void ExplainTransportFailure(long status, int curlCode, const std::string& error
         default:
             break;
     }
-    if (status >= 400)
-        std::cerr << "The server answered HTTP " << status << "\n";
+    if (status >= 300)
+        std::cerr << "The server answered " << error << "\n";
     else if (!error.empty())
         std::cerr << "The request failed: " << error << "\n";
 }
 
+// A decoded payload is printed whole (the answer cap bounds it); text that is no JSON
+// is cut like the server's other texts.
 nlohmann::ordered_json PayloadOrText(const std::string& plain) {
     auto j = nlohmann::ordered_json::parse(plain, nullptr, false);
-    return j.is_discarded() ? nlohmann::ordered_json(plain) : j;
+    return j.is_discarded() ? nlohmann::ordered_json(platform::log::Cut(plain)) : j;
+}
+
+// The decoded envelope on stdout: JSON whose escapes a terminal cannot be steered by.
+void Print(const nlohmann::ordered_json& out) {
+    std::cout << platform::log::TerminalSafeJson(
+                     out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace))
+              << "\n";
 }
 
 int Sealed() {
     ApplyCommonOptions(g_opts);
     auto params = ParseObject(g_json, "PARAMS_JSON");
-    if (!params) return 1;
+    if (!params || !SettingsUsable()) return 1;
 
     std::optional<net::SealedResult> result;
     net::NetClient::PostSealed(g_url, *params, [&](const net::SealedResult& r) { result = r; });
@@ -102,15 +129,15 @@ int Sealed() {
     if (!r.answered)
         ExplainTransportFailure(r.httpStatus, r.curlCode, r.error);
     else if (!r.ok && r.code == 200)
-        std::cerr << "The answer did not decode: " << r.error << "\n";
+        std::cerr << "The answer did not decode: " << platform::log::Escaped(r.error) << "\n";
 
     nlohmann::ordered_json out;
     out["code"] = r.answered ? r.code : -1;
-    out["message"] = r.message;
-    out["description"] = r.description;
+    out["message"] = platform::log::Cut(r.message);
+    out["description"] = platform::log::Cut(r.description);
     out["payload"] = r.ok ? PayloadOrText(r.plain) : nlohmann::ordered_json(nullptr);
     out["isSuccess"] = r.ok;
-    std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    Print(out);
     return r.ok ? 0 : 1;
 }
 
@@ -118,8 +145,8 @@ template <class Envelope>
 nlohmann::ordered_json Printed(const Envelope& env) {
     nlohmann::ordered_json out;
     out["code"] = env.code;
-    out["message"] = env.message;
-    out["description"] = env.description;
+    out["message"] = platform::log::Cut(env.message);
+    out["description"] = platform::log::Cut(env.description);
     out["payload"] = env.dataObject ? nlohmann::ordered_json::parse(env.dataObject->dump())
                                     : nlohmann::ordered_json(nullptr);
     out["isSuccess"] = env.isSuccess();
@@ -129,7 +156,7 @@ nlohmann::ordered_json Printed(const Envelope& env) {
 int Plain() {
     ApplyCommonOptions(g_opts);
     auto record = ParseObject(g_json, "RECORD_JSON");
-    if (!record) return 1;
+    if (!record || !SettingsUsable()) return 1;
 
     constexpr int kType = 0;
     net::PlainRequestClientDef def;
@@ -168,7 +195,7 @@ int Plain() {
         out = Printed(env);
         success = env.isSuccess();
     }
-    std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    Print(out);
     return success ? 0 : 1;
 }
 
