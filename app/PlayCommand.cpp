@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/Commands.h"
+#include "app/DevPanels.h"
 #include "app/GameSetup.h"
 #include "core/SceneNames.h"
 #include "platform/engine/Application.h"
@@ -27,6 +28,8 @@ struct PlayOptions {
     std::string scene = core::kInitScene;
     int level = 0;
     bool arena = false;
+    std::string panel;
+    std::string kit;
 } g_play;
 
 // Ctrl-C or a stop request ends the loop like the window's close button, so the
@@ -50,7 +53,16 @@ int Play() {
     setup.scene = g_play.scene;
     setup.level = g_play.level;
     setup.arena = g_play.arena;
+    if (!g_play.panel.empty() && !ValidPanel(g_play.panel)) {
+        std::cerr << "Unknown panel \"" << g_play.panel << "\" (bag, card, stats)\n";
+        return 2;
+    }
+    if (!g_play.kit.empty() && !ValidKit(g_play.kit)) {
+        std::cerr << "Unknown kit \"" << g_play.kit << "\" (bag, helmets, legendary, run)\n";
+        return 2;
+    }
     if (!StartGame(setup)) return 1;
+    ArmDevPanels(g_play.panel, g_play.kit);
 
     const float dt = 1.0f / 60.0f;
     bool realtime = !IsHeadless();
@@ -91,6 +103,11 @@ void AddPlayCommand(CLI::App& cli) {
     cmd->add_option("--scene", g_play.scene, "Start in this scene instead of Init");
     cmd->add_option("--level", g_play.level, "Dungeon level for the battle scene");
     cmd->add_flag("--arena", g_play.arena, "Open the battle scene as an arena stage");
+    cmd->add_option("--panel", g_play.panel,
+                    "Development: open a panel once the scene runs (bag, card, stats)");
+    cmd->add_option("--kit", g_play.kit,
+                    "Development: grant a set of gear through the game's own operations "
+                    "(bag, helmets, legendary, run)");
     cmd->callback([] { throw CLI::RuntimeError(Play()); });
 }
 

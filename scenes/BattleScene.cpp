@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
 #include "scenes/DungeonTemplates.h"
+#include "scenes/ItemViews.h"
 
 namespace scenes {
 
@@ -116,6 +117,7 @@ void BuildBattleScene() {
     shade->raycastTarget = false;
     BuildJoystick(canvas);
     BuildMapButton(canvas);
+    BuildBattleItemPanel(canvas);
 }
 
 void RegisterBattleScene() {

@@ -1,5 +1,7 @@
 #include "scenes/SceneViews.h"
 
+#include "scenes/ItemViews.h"
+
 #include "core/GameLoadManager.h"
 #include "core/SceneNames.h"
 #include "platform/engine/GameObject.h"
@@ -137,6 +139,7 @@ void BuildHubBackdrop() {
                        22, Color::Rgb(170, 170, 190));
     hint->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, -60}, {900, 40});
     canvas->AddComponent<HubKeys>();
+    BuildHubItemPanels(canvas);
 }
 
 }  // namespace scenes

@@ -437,9 +437,9 @@ def look(slot, style, facing):
         else:
             if facing == "Down":
                 c.rect(X(3), Y(0), X(12), Y(3), "m")
-                c.rect(X(3), Y(4), X(3), Y(6), "m")
-                c.rect(X(12), Y(4), X(12), Y(6), "m")
-                c.rect(X(7), Y(4), X(8), Y(5), "m")   # nose guard
+                c.rect(X(3), Y(4), X(3), Y(5), "m")
+                c.rect(X(12), Y(4), X(12), Y(5), "m")
+                c.rect(X(7), Y(4), X(8), Y(4), "m")   # nose guard
             elif facing == "Up":
                 c.rect(X(3), Y(0), X(12), Y(6), "m")
             else:

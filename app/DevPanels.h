@@ -1,0 +1,17 @@
+#pragma once
+// Development paths of `play`: open a hub panel at start (--panel) and dress
+// the save with a set of gear (--kit), for screenshots and hand checks. They
+// act through the game's own operations (grants, equip), so what they leave in
+// the save is what play would leave.
+
+#include <string>
+
+namespace app {
+
+// Names accepted by --panel and --kit; false (with a message) for others.
+bool ValidPanel(const std::string& name);
+bool ValidKit(const std::string& name);
+// Arms a frame hook that waits for the scene's panels, applies the kit, opens the panel.
+void ArmDevPanels(const std::string& panel, const std::string& kit);
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#include "scenes/ItemViews.h"
+
+#include <functional>
+
+#include "core/Currency.h"
+#include "hub/PanelStats.h"
+#include "items/InventoryPanel.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIImage.h"
+
+namespace scenes {
+
+using namespace platform;
+
+namespace {
+
+void HubButton(GameObject* canvas, const char* name, const char* text, Vec2 anchor, Vec2 pos,
+               std::function<void()> onClick) {
+    auto* g = GameObject::Create(name, &canvas->transform());
+    g->AddComponent<RectTransform>()->Place(anchor, pos, {200, 72});
+    auto* img = g->AddComponent<UIImage>();
+    img->sprite = Resources::Load<Sprite>("UI/Button");
+    auto* b = g->AddComponent<Button>();
+    b->targetGraphic = Ref<Graphic>(img);
+    b->onClick.AddListener(std::move(onClick));
+    auto* l = GameObject::Create("label", &g->transform());
+    l->AddComponent<RectTransform>()->Stretch();
+    auto* t = l->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = 30;
+    t->bold = true;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->color = Color::Rgb(250, 236, 200);
+    t->raycastTarget = false;
+}
+
+}  // namespace
+
+void BuildHubItemPanels(GameObject* hubCanvas) {
+    GameObject::Create("Currency")->AddComponent<core::Currency>();
+    items::BuildInventoryPanel();
+    hub::PanelStats::Build();
+    HubButton(hubCanvas, "BagButton", "Bag", {0, 0}, {150, 70}, [] { items::OpenInventory(); });
+    HubButton(hubCanvas, "HeroButton", "Hero", {0, 0}, {370, 70}, [] {
+        if (auto p = hub::PanelStats::instance) p->OpenPanel();
+    });
+}
+
+void BuildBattleItemPanel(GameObject* canvas) {
+    GameObject::Create("Currency")->AddComponent<core::Currency>();
+    items::BuildInventoryPanel();
+    HubButton(canvas, "BagButton", "Bag", {1, 1}, {-320, -72}, [] {
+        if (items::InventoryOpen())
+            items::CloseInventory();
+        else
+            items::OpenInventory();
+    });
+}
+
+}  // namespace scenes
