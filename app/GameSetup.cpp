@@ -1,7 +1,12 @@
 #include "app/GameSetup.h"
 
+#include "core/GameGPS.h"
 #include "core/GameManager.h"
+#include "core/SManager.h"
+#include "core/SPlayer.h"
+#include "core/SceneNames.h"
 #include "platform/audio/Audio.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
@@ -10,10 +15,15 @@
 #include "scenes/CoreScenes.h"
 #include "scenes/DialogTemplates.h"
 #include "sdk/MainThreadQueue.h"
+#include "sdk/SdkBoot.h"
 
 namespace app {
 
 bool StartGame(const GameSetup& setup) {
+    if (std::string bad = core::SPlayer::CheckTimeSettings(); !bad.empty()) {
+        platform::log::Error("Settings: " + bad);
+        return false;
+    }
     platform::RenderDef def;
     def.headless = setup.headless;
     if (!platform::RenderSystem::Init(def)) {
@@ -44,11 +54,20 @@ bool StartGame(const GameSetup& setup) {
         platform::log::Error("No scene named " + setup.scene);
         return false;
     }
+    // The boot object starts the services in the first scene; a run that begins
+    // elsewhere (a designer's shortcut) loads the save table and boots at once.
+    sdk::ConnectToBoot();
+    if (setup.scene != core::kInitScene) {
+        core::GameGPS::Initialize(false, nullptr, nullptr);
+        core::SManager<core::SPlayer>::instance()->CheckInit();
+    }
     platform::SceneManager::LoadScene(setup.scene);
     return true;
 }
 
 void StopGame() {
+    // What is kept reaches the disk before the window goes.
+    platform::Application::NotifyQuitting();
     platform::Audio::Shutdown();
     platform::RenderSystem::Shutdown();
 }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/SDataManager.h"
 #include "core/TutorialFlags.h"
 #include "platform/crypto/AES.h"
 #include "platform/crypto/B64X.h"
@@ -258,6 +259,8 @@ void GameGPS::Save() {
     auto hooks = onSaved;
     for (auto& h : hooks)
         if (h) h();
+    // On disk within a frame: a phone may kill the app at any moment.
+    SDataManager::instance().NeedFlushData();
 }
 
 }  // namespace core

@@ -6,6 +6,8 @@
 
 #include "core/GameGPSLoader.h"
 #include "core/GameLoadManager.h"
+#include "core/SManager.h"
+#include "core/SPlayer.h"
 #include "core/SceneNames.h"
 #include "core/TimeManager.h"
 #include "platform/engine/GameObject.h"
@@ -35,6 +37,8 @@ void BuildInit() {
     loader->complete.push_back([self] {
         if (self) self->OnComplete();
     });
+    // The boot, until the account start-up object takes it over.
+    core::SManager<core::SPlayer>::instance()->CheckInit();
     BuildExtras(core::kInitScene);
 }
 

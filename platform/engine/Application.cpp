@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <optional>
+#include <utility>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,6 +24,10 @@ struct State {
     NetworkReachability reach = NetworkReachability::ViaLocalArea;
     std::function<int64_t()> clock;
     std::optional<int> tzOffset;
+    std::vector<std::pair<int, Application::LifecycleListener>> lifecycle;
+    int nextListener = 1;
+    bool background = false;
+    bool quitting = false;
 };
 
 State& S() {
@@ -117,6 +122,47 @@ int Application::TimeZoneOffsetSeconds() {
 
 void Application::SetTimeZoneOffsetSeconds(int offset) {
     S().tzOffset = offset;
+}
+
+namespace {
+void Tell(AppLifecycle what) {
+    // A copy: a listener may add or remove listeners.
+    auto listeners = S().lifecycle;
+    for (auto& [id, fn] : listeners)
+        if (fn) fn(what);
+}
+}  // namespace
+
+int Application::AddLifecycleListener(LifecycleListener listener) {
+    int id = S().nextListener++;
+    S().lifecycle.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Application::RemoveLifecycleListener(int id) {
+    std::erase_if(S().lifecycle, [id](const auto& e) { return e.first == id; });
+}
+
+void Application::EnterBackground() {
+    if (S().background) return;
+    S().background = true;
+    Tell(AppLifecycle::Background);
+}
+
+void Application::EnterForeground() {
+    if (!S().background) return;
+    S().background = false;
+    Tell(AppLifecycle::Foreground);
+}
+
+bool Application::inBackground() {
+    return S().background;
+}
+
+void Application::NotifyQuitting() {
+    if (S().quitting) return;
+    S().quitting = true;
+    Tell(AppLifecycle::Quitting);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Application services: quitting, opening an address, the platform's identity,
-// reachability, the device clock and time zone, frame rate and screen sleep.
+// reachability, the device clock and time zone, frame rate and screen sleep, and
+// the life cycle (background, foreground, quitting).
 // Tests replace the device clock and time zone to make runs repeatable.
 
 #include <cstdint>
@@ -13,6 +14,9 @@ namespace platform {
 
 enum class RuntimePlatform { Linux, Android, IPhone };
 enum class NetworkReachability { NotReachable, ViaCarrier, ViaLocalArea };
+// Background: a phone switched to another app (it may kill this one without warning
+// from now on), a desktop window minimised. Quitting: the run ends normally.
+enum class AppLifecycle { Background, Foreground, Quitting };
 
 class Application {
   public:
@@ -41,6 +45,17 @@ class Application {
     // Base offset of the device time zone from UTC, seconds (UTC+8 gives 28800).
     static int TimeZoneOffsetSeconds();
     static void SetTimeZoneOffsetSeconds(int offset);
+
+    // Life cycle. The platform layer (window events) or a test reports changes; the
+    // listeners run at once, on the main thread, in the order added. Entering the
+    // state the app is already in tells nobody. NotifyQuitting tells once per run.
+    using LifecycleListener = std::function<void(AppLifecycle)>;
+    static int AddLifecycleListener(LifecycleListener listener);
+    static void RemoveLifecycleListener(int id);
+    static void EnterBackground();
+    static void EnterForeground();
+    static bool inBackground();
+    static void NotifyQuitting();
 
     static int targetFrameRate;  // frames per second; -1 for the platform default
     static bool neverSleep;      // the screen never dims while true

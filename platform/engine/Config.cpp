@@ -165,6 +165,14 @@ void Config::SetString(std::string_view key, std::string_view value) {
     t->insert_or_assign(k, std::string(value));
 }
 
+void Config::SetStringArray(std::string_view key, const std::vector<std::string>& values) {
+    std::lock_guard lock(S().mutex);
+    auto [t, k] = Parent(key);
+    toml::array arr;
+    for (const std::string& v : values) arr.push_back(v);
+    t->insert_or_assign(k, std::move(arr));
+}
+
 void Config::SetInt(std::string_view key, int64_t value) {
     std::lock_guard lock(S().mutex);
     auto [t, k] = Parent(key);

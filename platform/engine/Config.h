@@ -32,6 +32,7 @@ class Config {
 
     // Overrides one entry in memory (tests, command-line switches).
     static void SetString(std::string_view key, std::string_view value);
+    static void SetStringArray(std::string_view key, const std::vector<std::string>& values);
     static void SetInt(std::string_view key, int64_t value);
     static void SetBool(std::string_view key, bool value);
 };

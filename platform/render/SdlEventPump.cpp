@@ -110,6 +110,17 @@ void SdlEventPump::Handle(const SDL_Event& e, const Mapping& m) {
         case SDL_QUIT:
             Application::Quit();
             break;
+        // A phone may kill a backgrounded app without another word: the game flushes
+        // what it keeps when told it leaves (and when the system ends it).
+        case SDL_APP_WILLENTERBACKGROUND:
+            Application::EnterBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Application::EnterForeground();
+            break;
+        case SDL_APP_TERMINATING:
+            Application::NotifyQuitting();
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             KeyCode key = KeyFromSdl(e.key.keysym.sym);
@@ -164,6 +175,9 @@ void SdlEventPump::Handle(const SDL_Event& e, const Mapping& m) {
                 Input::FeedReleaseAll();
                 Fingers().clear();
             }
+            // A minimised desktop window is the background of a phone.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::EnterBackground();
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::EnterForeground();
             break;
         default:
             break;
