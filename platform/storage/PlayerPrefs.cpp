@@ -1,13 +1,19 @@
 #include "platform/storage/PlayerPrefs.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <set>
 #include <system_error>
 #include <variant>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/ClassState.h"
@@ -21,15 +27,21 @@ namespace {
 using Value = std::variant<int, float, std::string>;
 
 constexpr int kBusyTimeoutMs = 1000;
+constexpr int kTransactWaitMs = 5000;
+constexpr mode_t kFileMode = 0600;
+
+using Values = std::map<std::string, Value, std::less<>>;
 
 struct State {
     bool openTried = false;  // lazy open happens once; Open() and Close() re-arm it
+    bool readOnly = false;
+    bool inTransaction = false;
     std::filesystem::path file;
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
     sqlite3_stmt* eraseAll = nullptr;
-    std::map<std::string, Value, std::less<>> values;
+    Values values;
     std::set<std::string, std::less<>> dirty;  // keys set or deleted since the last save
     bool clearAll = false;                     // DeleteAll since the last save
 
@@ -57,6 +69,8 @@ State::~State() {
 void Forget(State& s) {
     CloseDb(s);
     s.openTried = false;
+    s.readOnly = false;
+    s.inTransaction = false;
     s.file.clear();
     s.values.clear();
     s.dirty.clear();
@@ -121,10 +135,153 @@ int Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
+// Reads the prefs table of an open database into values. SQLITE_OK, or the code of
+// the failure; `foreign` is set when a prefs table has columns other than ours.
+int ReadTable(sqlite3* db, Values& values, bool warn, bool& foreign) {
+    // Reading the schema shows a file that is no database, reading the rows shows
+    // damaged pages.
+    sqlite3_stmt* probe = nullptr;
+    int rc = sqlite3_prepare_v2(
+        db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &probe,
+        nullptr);
+    bool hasTable = false;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(probe);
+        hasTable = rc == SQLITE_ROW;
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(probe);
+    if (rc != SQLITE_OK || !hasTable) return rc;
+
+    sqlite3_stmt* select = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
+    if (rc != SQLITE_OK) {
+        foreign = true;
+        return rc;
+    }
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        auto* k = static_cast<const char*>(sqlite3_column_blob(select, 0));
+        std::string key(k ? k : "", k ? sqlite3_column_bytes(select, 0) : 0);
+        auto* kd = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+        std::string kind(kd ? kd : "", kd ? sqlite3_column_bytes(select, 1) : 0);
+        if (auto v = ReadRow(kind, select)) {
+            values.insert_or_assign(std::move(key), std::move(*v));
+        } else if (warn) {
+            log::Warn("PlayerPrefs: skipped stored key \"" + key + "\" of kind \"" + kind +
+                      "\": its value does not fit the kind");
+        }
+    }
+    sqlite3_finalize(select);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The store's files are owner-only, as the credential store's are. The file is
+// created 0600 before SQLite opens it, so its -wal and -shm (which SQLite creates
+// with the file's mode) are too; looser modes left behind are tightened: the file,
+// its -wal and -shm, and the copies kept aside beside it.
+void MakeOwnerOnly(const std::filesystem::path& file) {
+    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode);
+    if (fd < 0) return;  // SQLite reports why it cannot open the file
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && (st.st_mode & 077) && st.st_uid == geteuid() &&
+        fchmod(fd, st.st_mode & kFileMode) != 0)
+        log::Warn("PlayerPrefs: cannot restrict " + file.string() + ": " + std::strerror(errno));
+    close(fd);
+
+    std::string name = file.filename().string();
+    std::error_code ec;
+    std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        std::string other = entry.path().filename().string();
+        if (other.size() <= name.size() || other.compare(0, name.size(), name) != 0) continue;
+        std::string_view rest = std::string_view(other).substr(name.size());
+        if (rest != "-wal" && rest != "-shm" && rest.rfind(".corrupt-", 0) != 0) continue;
+        struct stat ost {};
+        if (lstat(entry.path().c_str(), &ost) != 0 || !S_ISREG(ost.st_mode) ||
+            (ost.st_mode & 077) == 0 || ost.st_uid != geteuid())
+            continue;
+        if (chmod(entry.path().c_str(), ost.st_mode & kFileMode) != 0)
+            log::Warn("PlayerPrefs: cannot restrict " + entry.path().string() + ": " +
+                      std::strerror(errno));
+    }
+}
+
+// An address for sqlite3_open_v2 with SQLITE_OPEN_URI: the path percent-encoded.
+std::string FileUri(const std::filesystem::path& file, std::string_view query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            uri.push_back('%');
+            uri.push_back(kHex[c >> 4]);
+            uri.push_back(kHex[c & 0xf]);
+        }
+    }
+    uri += "?";
+    uri += query;
+    return uri;
+}
+
+// A -wal beside the store: another connection has it open (or the last one did
+// not close), and part of the store may be in there.
+bool HasJournal(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::exists(file.string() + "-wal", ec);
+}
+
+// Opens the file for reading only into s (db and values; no write statements).
+OpenResult OpenReadOnlyFile(State& s, const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        log::Error("PlayerPrefs: no settings file " + file.string());
+        return OpenResult::Failed;
+    }
+    // Without a journal the file holds everything and is read as it stands, which
+    // creates nothing beside it (a plain read-only connection to a WAL store makes
+    // its -wal and -shm) and works in a folder that cannot be written. With one,
+    // SQLite reads the two together.
+    bool immutable = !HasJournal(file);
+    for (;;) {
+        sqlite3* db = nullptr;
+        int rc = immutable ? sqlite3_open_v2(FileUri(file, "immutable=1").c_str(), &db,
+                                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                           : sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        Values values;
+        bool foreign = false;
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            rc = ReadTable(db, values, true, foreign);
+        }
+        if (rc == SQLITE_OK) {
+            s.db = db;
+            s.values = std::move(values);
+            return OpenResult::Ok;
+        }
+        std::string why = Describe(db, rc);
+        sqlite3_close(db);
+        // A writer that started meanwhile changes the file under a reader that
+        // trusts it to stand still: read again, with its journal.
+        if (immutable && HasJournal(file)) {
+            immutable = false;
+            continue;
+        }
+        if (foreign || IsUnreadable(rc)) {
+            log::Error("PlayerPrefs: " + file.string() +
+                       " is not a readable settings store: " + why);
+            return OpenResult::Unreadable;
+        }
+        log::Error("PlayerPrefs: cannot read " + file.string() + ": " + why);
+        return OpenResult::Failed;
+    }
+}
+
 // Opens the file into s (db, statements, values). On anything but Ok, s has no db.
 OpenResult OpenFile(State& s, const std::filesystem::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    MakeOwnerOnly(file);
 
     sqlite3* db = nullptr;
     int rc =
@@ -138,45 +295,14 @@ OpenResult OpenFile(State& s, const std::filesystem::path& file) {
     if (rc != SQLITE_OK) return fail(OpenResult::Failed, "cannot open");
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-    // Nothing is written before the file is known to be ours: reading the schema
-    // shows a file that is no database, reading the rows shows damaged pages.
-    sqlite3_stmt* probe = nullptr;
-    rc = sqlite3_prepare_v2(db,
-                            "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
-                            -1, &probe, nullptr);
-    bool hasTable = false;
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(probe);
-        hasTable = rc == SQLITE_ROW;
-        if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
-    }
-    sqlite3_finalize(probe);
+    // Nothing is written before the file is known to be ours.
+    Values values;
+    bool foreign = false;
+    rc = ReadTable(db, values, true, foreign);
+    // A prefs table without our columns belongs to something else: keep it aside too.
+    if (foreign) return fail(OpenResult::Unreadable, "unexpected table layout in");
     if (rc != SQLITE_OK)
         return fail(IsUnreadable(rc) ? OpenResult::Unreadable : OpenResult::Failed, "cannot read");
-
-    std::map<std::string, Value, std::less<>> values;
-    if (hasTable) {
-        sqlite3_stmt* select = nullptr;
-        rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
-        // A prefs table without our columns belongs to something else: keep it aside too.
-        if (rc != SQLITE_OK) return fail(OpenResult::Unreadable, "unexpected table layout in");
-        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-            auto* k = static_cast<const char*>(sqlite3_column_blob(select, 0));
-            std::string key(k ? k : "", k ? sqlite3_column_bytes(select, 0) : 0);
-            auto* kd = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-            std::string kind(kd ? kd : "", kd ? sqlite3_column_bytes(select, 1) : 0);
-            if (auto v = ReadRow(kind, select)) {
-                values.insert_or_assign(std::move(key), std::move(*v));
-            } else {
-                log::Warn("PlayerPrefs: skipped stored key \"" + key + "\" of kind \"" + kind +
-                          "\": its value does not fit the kind");
-            }
-        }
-        sqlite3_finalize(select);
-        if (rc != SQLITE_DONE)
-            return fail(IsUnreadable(rc) ? OpenResult::Unreadable : OpenResult::Failed,
-                        "cannot read");
-    }
 
     rc = Exec(db, "PRAGMA journal_mode=WAL");
     // Deleted values (a password moved out of this store) are zeroed, not left in free pages.
@@ -236,9 +362,11 @@ bool MoveAside(const std::filesystem::path& file) {
     return true;
 }
 
-bool OpenInto(State& s, const std::filesystem::path& file) {
+bool OpenInto(State& s, const std::filesystem::path& file, bool readOnly) {
     s.openTried = true;
+    s.readOnly = readOnly;
     s.file = file;
+    if (readOnly) return OpenReadOnlyFile(s, file) == OpenResult::Ok;
     OpenResult r = OpenFile(s, file);
     if (r == OpenResult::Unreadable && MoveAside(file)) r = OpenFile(s, file);
     if (r != OpenResult::Ok) {
@@ -250,7 +378,7 @@ bool OpenInto(State& s, const std::filesystem::path& file) {
 
 State& Ready() {
     State& s = S();
-    if (!s.openTried) OpenInto(s, DefaultFile());
+    if (!s.openTried) OpenInto(s, DefaultFile(), false);
     return s;
 }
 
@@ -306,7 +434,13 @@ int WriteKey(State& s, const std::string& key) {
 bool PlayerPrefs::Open(const std::filesystem::path& file) {
     State& s = S();
     if (s.openTried) Close();
-    return OpenInto(s, file);
+    return OpenInto(s, file, false);
+}
+
+bool PlayerPrefs::OpenReadOnly(const std::filesystem::path& file) {
+    State& s = S();
+    if (s.openTried) Close();
+    return OpenInto(s, file, true);
 }
 
 void PlayerPrefs::Close() {
@@ -388,20 +522,12 @@ bool PlayerPrefs::HasPendingChanges() {
     return s.clearAll || !s.dirty.empty();
 }
 
-bool PlayerPrefs::Save() {
-    State& s = Ready();
-    if (!s.clearAll && s.dirty.empty()) return true;
-    if (!s.db) {
-        log::Warn("PlayerPrefs: no settings file open; changes are not saved");
-        return false;
-    }
+namespace {
 
-    int rc = Exec(s.db, "BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK) {
-        log::Error("PlayerPrefs: cannot start saving " + s.file.string() + ": " +
-                   Describe(s.db, rc));
-        return false;
-    }
+// Writes every pending change inside the open write transaction and commits it.
+// On failure everything is rolled back and the changes stay pending.
+bool CommitPending(State& s) {
+    int rc = SQLITE_OK;
     auto abort = [&](std::string_view what) {
         std::string reason = Describe(s.db, rc);
         if (!sqlite3_get_autocommit(s.db)) Exec(s.db, "ROLLBACK");
@@ -409,7 +535,6 @@ bool PlayerPrefs::Save() {
                    "): " + reason + "; changes kept for the next save");
         return false;
     };
-
     if (s.clearAll) {
         StepGuard guard{s.eraseAll};
         if ((rc = sqlite3_step(s.eraseAll)) != SQLITE_DONE) return abort("delete all");
@@ -422,6 +547,96 @@ bool PlayerPrefs::Save() {
     s.dirty.clear();
     s.clearAll = false;
     return true;
+}
+
+bool Writable(const State& s, std::string_view what) {
+    if (!s.db) {
+        log::Warn("PlayerPrefs: no settings file open; " + std::string(what));
+        return false;
+    }
+    if (s.readOnly) {
+        log::Error("PlayerPrefs: " + s.file.string() + " is open for reading only; " +
+                   std::string(what));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PlayerPrefs::Save() {
+    State& s = Ready();
+    // A change inside Transact is committed when the change is done.
+    if (s.inTransaction) return true;
+    if (!s.clearAll && s.dirty.empty()) return true;
+    if (!Writable(s, "changes are not saved")) return false;
+
+    int rc = Exec(s.db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        log::Error("PlayerPrefs: cannot start saving " + s.file.string() + ": " +
+                   Describe(s.db, rc));
+        return false;
+    }
+    return CommitPending(s);
+}
+
+bool PlayerPrefs::Transact(const std::function<bool()>& change) {
+    State& s = Ready();
+    if (s.inTransaction) return change();
+    if (!Writable(s, "the change is not made")) return false;
+
+    sqlite3_busy_timeout(s.db, kTransactWaitMs);
+    int rc = Exec(s.db, "BEGIN IMMEDIATE");
+    sqlite3_busy_timeout(s.db, kBusyTimeoutMs);
+    if (rc != SQLITE_OK) {
+        log::Error("PlayerPrefs: cannot lock " + s.file.string() +
+                   " for a change: " + Describe(s.db, rc));
+        return false;
+    }
+    // What other processes stored since the open, under this process's pending
+    // changes. After a DeleteAll nothing of the file is left to read.
+    if (!s.clearAll) {
+        Values fresh;
+        bool foreign = false;
+        rc = ReadTable(s.db, fresh, false, foreign);
+        if (rc != SQLITE_OK) {
+            log::Error("PlayerPrefs: cannot read " + s.file.string() +
+                       " again for a change: " + Describe(s.db, rc));
+            Exec(s.db, "ROLLBACK");
+            return false;
+        }
+        for (const std::string& key : s.dirty) {
+            auto mine = s.values.find(key);
+            if (mine == s.values.end()) {
+                fresh.erase(key);
+            } else {
+                fresh.insert_or_assign(key, mine->second);
+            }
+        }
+        s.values = std::move(fresh);
+    }
+
+    // A change that fails or throws leaves nothing of itself, in the file or here.
+    struct Undo {
+        State& s;
+        Values values;
+        std::set<std::string, std::less<>> dirty;
+        bool clearAll;
+        bool done = false;
+        ~Undo() {
+            s.inTransaction = false;
+            if (done) return;
+            Exec(s.db, "ROLLBACK");
+            s.values = std::move(values);
+            s.dirty = std::move(dirty);
+            s.clearAll = clearAll;
+        }
+    } undo{s, s.values, s.dirty, s.clearAll};
+    s.inTransaction = true;
+    if (!change()) return false;
+    undo.done = true;
+    s.inTransaction = false;
+    return CommitPending(s);
 }
 
 }  // namespace platform

@@ -17,16 +17,24 @@
 //   A Set of another kind replaces the value and its kind. HasKey is true for
 //   every kind.
 // - A file that is not a readable settings store (not a database, damaged pages,
-//   a foreign table) is never written over: it is renamed to
+//   a foreign table) is never written over: Open renames it to
 //   "settings.db.corrupt-<unix seconds>" with an error line, and a fresh store
 //   starts. Rows of an unknown kind or with a value that does not fit their kind
 //   are skipped with a warning and stay in the file until their key is set,
 //   deleted, or DeleteAll is saved.
+// - The store's files are owner-only (0600): the file, its -wal and -shm, and the
+//   copies kept aside; Open tightens looser ones it finds.
+// - OpenReadOnly (tools that only look) creates, writes, tightens and moves
+//   nothing, also in a read-only folder; Save then fails.
+// - Several processes may use one file: Save writes only what this process
+//   changed. A read-modify-write that must not lose another process's write runs
+//   inside Transact, which holds the file's write lock from the read to the commit.
 // - Close() saves; ClassState::ResetAll() closes without saving and forgets all
 //   in-memory state (tests).
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +50,10 @@ class PlayerPrefs {
     // before. Returns false with a log line when no file could be opened; the store
     // then works in memory only and Save() returns false.
     static bool Open(const std::filesystem::path& file);
+    // Opens an existing store for reading only. False with a log line when the file
+    // is missing or is not a readable store (it is left as it is); the store is then
+    // empty.
+    static bool OpenReadOnly(const std::filesystem::path& file);
     // Saves pending changes and closes the file. The next use opens the default file.
     static void Close();
     // The file in use, or the default file when none is open yet.
@@ -68,6 +80,16 @@ class PlayerPrefs {
     static bool Save();
     // Whether something changed since the last successful Save.
     static bool HasPendingChanges();
+
+    // Runs change() holding the file's write lock (one transaction, waiting up to 5 s
+    // for another process's write): the table is first read again from the file,
+    // with this process's pending changes on top, so change() sees what others
+    // stored; then everything pending is committed with it. A Save inside change()
+    // is part of that commit. When change() returns false or throws, or the lock or
+    // the commit fails, nothing of the change is stored or left in memory (a failed
+    // commit keeps it pending, as a failed Save does); the result is then false.
+    // change() never calls Open or Close; a nested Transact joins the outer one.
+    static bool Transact(const std::function<bool()>& change);
 };
 
 }  // namespace platform

@@ -2,13 +2,19 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
+#include <stdexcept>
+#include <tuple>
 #include <variant>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/ClassState.h"
@@ -398,6 +404,247 @@ TEST(PlayerPrefsEmptyFile, IsAnEmptyStoreNotACorruptOne) {
     EXPECT_TRUE(PlayerPrefs::Keys().empty());
     for (const auto& entry : fs::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().string().find("corrupt"), std::string::npos);
+}
+
+mode_t Mode(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(lstat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+}
+
+// Every file of the folder: name -> size and a hash of the bytes.
+std::map<std::string, std::string> Listing(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::string bytes = ReadFile(e.path());
+        files[e.path().filename().string()] =
+            std::to_string(bytes.size()) + "#" + std::to_string(std::hash<std::string>()(bytes));
+    }
+    return files;
+}
+
+TEST(PlayerPrefsModes, FilesAreCreatedOwnerOnlyWhateverTheUmask) {
+    testsupport::TempDir dir;
+    fs::path file = dir.path() / "settings.db";
+    mode_t old = umask(0);
+    bool opened = PlayerPrefs::Open(file);
+    PlayerPrefs::SetInt("a", 1);
+    bool saved = PlayerPrefs::Save();
+    umask(old);
+    ASSERT_TRUE(opened && saved);
+    // The -wal and -shm exist while the store is open.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        names.push_back(e.path().filename().string());
+        EXPECT_EQ(Mode(e.path()), 0600u) << e.path();
+    }
+    EXPECT_EQ(names.size(), 3u);
+}
+
+TEST(PlayerPrefsModes, LooserFilesOfTheStoreAreTightenedAtOpen) {
+    testsupport::TempDir dir;
+    fs::path file = dir.path() / "settings.db";
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::Close();
+    // file name, mode left by an older version, mode after the open
+    const std::vector<std::tuple<std::string, mode_t, mode_t>> files = {
+        {"settings.db", 0644, 0600},
+        {"settings.db-wal", 0666, 0600},
+        {"settings.db.corrupt-1700000000", 0644, 0600},
+        {"settings.db.corrupt-1700000000-2", 0640, 0600},
+        {"other.txt", 0644, 0644},  // not the store's
+    };
+    for (const auto& [name, before, after] : files) {
+        if (!fs::exists(dir.path() / name)) WriteFile(dir.path() / name, "");
+        ASSERT_EQ(chmod((dir.path() / name).c_str(), before), 0);
+    }
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    for (const auto& [name, before, after] : files)
+        EXPECT_EQ(Mode(dir.path() / name), after) << name;
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+}
+
+TEST(PlayerPrefsModes, AnUnreadableStoreIsKeptAsideOwnerOnly) {
+    testsupport::TempDir dir;
+    fs::path file = dir.path() / "settings.db";
+    std::string original = GarbageText(file);
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        EXPECT_EQ(Mode(e.path()), 0600u) << e.path();
+        if (ReadFile(e.path()) == original) ++kept;
+    }
+    EXPECT_EQ(kept, 1);
+}
+
+// A store written and closed as a game leaves it: the file alone, its journal
+// folded in.
+void WriteClosedStore(const fs::path& file) {
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    PlayerPrefs::SetString("profile", "the player's progress");
+    PlayerPrefs::Close();
+    ASSERT_FALSE(fs::exists(file.string() + "-wal"));
+}
+
+TEST(PlayerPrefsReadOnly, ReadsWithoutChangingAnything) {
+    testsupport::TempDir dir;
+    fs::path file = dir.path() / "settings.db";
+    WriteClosedStore(file);
+    auto before = Listing(dir.path());
+    ASSERT_TRUE(PlayerPrefs::OpenReadOnly(file));
+    EXPECT_EQ(PlayerPrefs::GetString("profile"), "the player's progress");
+    PlayerPrefs::SetInt("a", 1);
+    testsupport::LogCapture log;
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_TRUE(log.ContainsError("reading only"));
+    PlayerPrefs::Close();
+    EXPECT_EQ(Listing(dir.path()), before);
+}
+
+TEST(PlayerPrefsReadOnly, ReadsWhatARunningGameHasStoredInItsJournal) {
+    testsupport::TempDir dir;
+    fs::path file = dir.path() / "settings.db";
+    WriteClosedStore(file);
+    RawDb game(file);
+    game.Exec("PRAGMA wal_autocheckpoint=0");
+    game.Exec("INSERT OR REPLACE INTO prefs VALUES ('profile', 'string', 'saved a moment ago')");
+    ASSERT_TRUE(fs::exists(file.string() + "-wal"));
+    ASSERT_TRUE(PlayerPrefs::OpenReadOnly(file));
+    EXPECT_EQ(PlayerPrefs::GetString("profile"), "saved a moment ago");
+}
+
+TEST(PlayerPrefsReadOnly, AnUnreadableOrMissingStoreIsLeftAsItIs) {
+    testsupport::TempDir dir;
+    fs::path file = dir.path() / "settings.db";
+    testsupport::LogCapture log;
+    EXPECT_FALSE(PlayerPrefs::OpenReadOnly(file));
+    EXPECT_TRUE(log.ContainsError("no settings file"));
+    EXPECT_TRUE(fs::is_empty(dir.path())) << "nothing created";
+
+    for (auto make : {GarbageText, DamagedPages, ForeignTable}) {
+        platform::ClassState::ResetAll();
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        make(file);
+        auto before = Listing(dir.path());
+        log.Clear();
+        EXPECT_FALSE(PlayerPrefs::OpenReadOnly(file));
+        EXPECT_TRUE(log.ContainsError("not a readable settings store"));
+        EXPECT_TRUE(PlayerPrefs::Keys().empty());
+        PlayerPrefs::Close();
+        EXPECT_EQ(Listing(dir.path()), before) << "never moved aside nor written";
+    }
+}
+
+// Runs f in a child process that can write nothing in the folder: a read-only
+// folder of another user, as root too (root writes everywhere, so the child
+// drops to the unprivileged user). The child's exit code is f's result.
+int InReadOnlyFolder(const fs::path& dir, int (*f)(const fs::path&)) {
+    const uid_t nobody = 65534;
+    bool root = geteuid() == 0;
+    if (root) {
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            EXPECT_EQ(lchown(e.path().c_str(), nobody, nobody), 0);
+        EXPECT_EQ(chown(dir.c_str(), nobody, nobody), 0);
+    }
+    EXPECT_EQ(chmod(dir.c_str(), 0500), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (root && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(100);
+        _exit(f(dir));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    chmod(dir.c_str(), 0700);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PlayerPrefsReadOnly, ReadsAStoreInAFolderItCannotWrite) {
+    testsupport::TempDir dir;
+    WriteClosedStore(dir.path() / "settings.db");
+    auto before = Listing(dir.path());
+    int rc = InReadOnlyFolder(dir.path(), [](const fs::path& d) {
+        if (!PlayerPrefs::OpenReadOnly(d / "settings.db")) return 1;
+        return PlayerPrefs::GetString("profile") == "the player's progress" ? 0 : 2;
+    });
+    EXPECT_EQ(rc, 0) << "1: not opened, 2: profile not read";
+    EXPECT_EQ(Listing(dir.path()), before);
+}
+
+// Another process (the raw connection) writes while this one has the store open.
+TEST_F(PlayerPrefsFile, TransactReadsWhatOthersStoredAndKeepsIt) {
+    PlayerPrefs::SetInt("mine", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetString("pending", "here");
+    RawDb raw(file);
+    raw.Exec(
+        "INSERT INTO prefs VALUES ('theirs', 'string', 'stored elsewhere'), "
+        "('pending', 'string', 'older')");
+
+    std::string seen;
+    ASSERT_TRUE(PlayerPrefs::Transact([&] {
+        seen = PlayerPrefs::GetString("theirs");
+        PlayerPrefs::SetString("theirs", seen + ", changed here");
+        return true;
+    }));
+    EXPECT_EQ(seen, "stored elsewhere");
+    EXPECT_EQ(PlayerPrefs::GetString("pending"), "here") << "this process's pending change wins";
+    using Rows = std::map<std::string, std::string>;
+    EXPECT_EQ(raw.Rows(), (Rows{{"mine", "int:1"},
+                                {"pending", "string:here"},
+                                {"theirs", "string:stored elsewhere, changed here"}}));
+    EXPECT_FALSE(PlayerPrefs::HasPendingChanges());
+}
+
+TEST_F(PlayerPrefsFile, ASaveInsideTransactIsPartOfItsCommit) {
+    RawDb raw(file);
+    ASSERT_TRUE(PlayerPrefs::Transact([&] {
+        PlayerPrefs::SetInt("a", 1);
+        EXPECT_TRUE(PlayerPrefs::Save());
+        EXPECT_TRUE(raw.Rows().empty()) << "not committed before the change is done";
+        return true;
+    }));
+    EXPECT_EQ(raw.Rows().at("a"), "int:1");
+}
+
+TEST_F(PlayerPrefsFile, AFailedOrThrowingChangeLeavesNothing) {
+    PlayerPrefs::SetInt("kept", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetInt("pending", 2);
+    RawDb raw(file);
+    auto change = [] {
+        PlayerPrefs::SetInt("kept", 10);
+        PlayerPrefs::DeleteKey("pending");
+        PlayerPrefs::SetInt("new", 3);
+        EXPECT_TRUE(PlayerPrefs::Save());
+    };
+    EXPECT_FALSE(PlayerPrefs::Transact([&] {
+        change();
+        return false;
+    }));
+    EXPECT_THROW(PlayerPrefs::Transact([&]() -> bool {
+                     change();
+                     throw std::runtime_error("change failed");
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(raw.Rows(), (std::map<std::string, std::string>{{"kept", "int:1"}}));
+    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("pending"), 2);
+    EXPECT_FALSE(PlayerPrefs::HasKey("new"));
+    // The lock went with the failed change.
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(raw.Rows().at("pending"), "int:2");
+}
+
+TEST_F(PlayerPrefsFile, TransactOnAReadOnlyStoreChangesNothing) {
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::OpenReadOnly(file));
+    bool ran = false;
+    EXPECT_FALSE(PlayerPrefs::Transact([&] { return ran = true; }));
+    EXPECT_FALSE(ran);
 }
 
 }  // namespace
