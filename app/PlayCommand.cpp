@@ -46,6 +46,11 @@ int Play() {
     platform::Random::Seed(g_play.seed >= 0
                                ? static_cast<uint64_t>(g_play.seed)
                                : static_cast<uint64_t>(platform::Application::UnixMillis()));
+    // One game per data dir, or the two would overwrite each other's progress.
+    if (std::string busy; !platform::Paths::LockDataDir(platform::DataDirUse::Game, busy)) {
+        std::cerr << busy << "\n";
+        return 1;
+    }
     platform::PlayerPrefs::Open(platform::Paths::DataDir() / "settings.db");
 
     GameSetup setup;

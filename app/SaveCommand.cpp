@@ -17,16 +17,21 @@ namespace {
 CommonOptions g_dumpOpts, g_setOpts;
 std::string g_key, g_value;
 
-// Dump never writes the profile nor moves it aside (a settings file that is not
-// a store at all is still kept aside by the store itself, as at every start).
+// Dump only looks: the store is opened for reading (also in a read-only data
+// dir, also beside a running game), and nothing is created, written or moved
+// aside, not even a store that cannot be read.
 int Dump() {
     ApplyCommonOptions(g_dumpOpts);
-    auto file = platform::Paths::DataDir() / "settings.db";
+    auto file = platform::Paths::DataDirPath() / "settings.db";
     if (!std::filesystem::exists(file)) {
         std::cerr << "No stored settings at " << file.string() << "\n";
         return 1;
     }
-    platform::PlayerPrefs::Open(file);
+    if (!platform::PlayerPrefs::OpenReadOnly(file)) {
+        std::cerr << "The stored settings at " << file.string()
+                  << " cannot be read; they are left as they are\n";
+        return 1;
+    }
     std::string stored = platform::PlayerPrefs::GetString(core::GameGPS::kProfileKey);
     if (stored.empty()) {
         std::cerr << "No save profile in " << file.string() << "\n";
@@ -61,11 +66,21 @@ int Set() {
         std::cerr << "The key must not be empty\n";
         return 1;
     }
+    // A running game would write its own table over the edit at its next save.
+    if (std::string busy; !platform::Paths::LockDataDir(platform::DataDirUse::Edit, busy)) {
+        std::cerr << busy << "\n";
+        return 1;
+    }
     platform::PlayerPrefs::Open(platform::Paths::DataDir() / "settings.db");
-    // Loads the table (an unreadable profile is kept aside, never overwritten).
-    core::GameGPS::Authenticated();
-    core::GameGPS::SetString(g_key, g_value);
-    if (!core::GameGPS::WriteProfile() || !platform::PlayerPrefs::Save()) {
+    // From reading the profile to storing it, one transaction holds the store's
+    // write lock: a second tool at the same moment waits, then reads this edit.
+    bool stored = platform::PlayerPrefs::Transact([] {
+        // Loads the table (an unreadable profile is kept aside, never overwritten).
+        core::GameGPS::Authenticated();
+        core::GameGPS::SetString(g_key, g_value);
+        return core::GameGPS::WriteProfile();
+    });
+    if (!stored) {
         std::cerr << "The profile could not be stored\n";
         return 1;
     }
