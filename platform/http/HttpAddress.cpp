@@ -43,16 +43,17 @@ bool HttpAddress::IsHttps(std::string_view url) {
 }
 
 std::string HttpAddress::ForLog(std::string_view url) {
-    std::string scheme;
-    ParsedUrl withScheme(url, CURLU_NON_SUPPORT_SCHEME);
+    auto shown = [](const ParsedUrl& parsed, const std::string& scheme) {
+        std::string port = parsed.Part(CURLUPART_PORT);
+        return log::Escaped(scheme + parsed.Part(CURLUPART_HOST) +
+                            (port.empty() ? "" : ":" + port) + parsed.Part(CURLUPART_PATH));
+    };
+    ParsedUrl own(url, CURLU_NON_SUPPORT_SCHEME);
+    if (own.ok()) return shown(own, own.Part(CURLUPART_SCHEME) + "://");
     // Without a scheme of its own the address reads under a stand-in that is not shown.
-    ParsedUrl withoutScheme(withScheme.ok() ? std::string_view() : url, CURLU_DEFAULT_SCHEME);
-    const ParsedUrl& parsed = withScheme.ok() ? withScheme : withoutScheme;
-    if (!parsed.ok()) return "(unreadable address, " + std::to_string(url.size()) + " bytes)";
-    if (withScheme.ok()) scheme = parsed.Part(CURLUPART_SCHEME) + "://";
-    std::string port = parsed.Part(CURLUPART_PORT);
-    return log::Escaped(scheme + parsed.Part(CURLUPART_HOST) + (port.empty() ? "" : ":" + port) +
-                        parsed.Part(CURLUPART_PATH));
+    ParsedUrl guessed(url, CURLU_DEFAULT_SCHEME);
+    if (guessed.ok()) return shown(guessed, "");
+    return "(unreadable address, " + std::to_string(url.size()) + " bytes)";
 }
 
 }  // namespace platform
