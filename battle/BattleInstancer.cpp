@@ -50,7 +50,10 @@ void BattleInstancer::Instantiate(const Placement& p) {
         g = platform::Resources::Instantiate(p.templateName, root ? &root->transform() : nullptr);
         if (!g) return;
         platform::Transform& t = g->transform();
-        t.localPosition = {p.x, p.y, t.localPosition.z + p.z};
+        // Characters keep the depth of their template, so a goblin from a barrel
+        // stands in front of it like every other character.
+        const bool character = p.role == Placement::Role::Goblin || p.isBoss;
+        t.localPosition = {p.x, p.y, t.localPosition.z + (character ? 0 : p.z)};
         t.localRotation = std::fmod(p.rotation, 360.0f);
         if (p.isBoss) t.localScale = {kBossScale, kBossScale};
         if (auto* tile = g->GetComponent<dungeon::WallScript>()) tile->num = p.floorNumber;

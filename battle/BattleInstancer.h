@@ -1,7 +1,8 @@
 #pragma once
 // Turns a generated level's placements into engine objects: an instance of the
 // registered template at the placement's cell, turned by its rotation, at the
-// template's own depth, as a child of the dungeon object.
+// template's own depth (plus the placement's, except for characters, which keep
+// the template's), as a child of the dungeon object.
 //
 // Calling rules: set `root` before the level is generated. Each instance wakes as
 // soon as it is placed (so a group spawner draws its goblin at the moment the

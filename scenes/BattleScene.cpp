@@ -1,10 +1,13 @@
 #include "scenes/BattleScene.h"
 
+#include <string>
+
 #include "battle/BattleStarter.h"
 #include "combat/CameraFollow2D.h"
 #include "combat/CharacterControls.h"
 #include "combat/JoystickActive.h"
 #include "combat/JstPos.h"
+#include "combat/MapButtonLabel.h"
 #include "core/SceneNames.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -36,28 +39,34 @@ GameObject* UIBox(Transform* parent, const char* name, Vec2 anchor, Vec2 pos, Ve
     return g;
 }
 
-// Joystick at the bottom left, with the diagonal zone highlights around its knob.
+// Joystick at the bottom left. The knob stays on the base's glass, inside its
+// ring, and the ring lights up over an active diagonal zone, where the knob
+// never covers it.
 void BuildJoystick(GameObject* canvas) {
-    GameObject* base =
-        UIBox(&canvas->transform(), "Joystick", {0, 0}, {70, 70}, {240, 240}, "UI/JoystickBase");
-    GameObject* knob =
-        UIBox(&base->transform(), "Knob", {0.5f, 0.5f}, {0, 0}, {110, 110}, "UI/JoystickKnob");
-    knob->GetComponent<UIImage>()->raycastTarget = false;
+    constexpr float kBase = 240, kKnob = 96;
+    constexpr float kGlass = 97;  // the glass's radius inside the ring, canvas units
+    constexpr float kGlowSize = kBase * 56 / 48;  // the glow's map is 56 cells to the base's 48
+    GameObject* base = UIBox(&canvas->transform(), "Joystick", {0, 0}, {70, 70}, {kBase, kBase},
+                             "UI/JoystickBase");
     auto* js = base->AddComponent<FixedJoystick>();
-    js->handle = knob->GetComponent<RectTransform>();
-
     auto* zones = canvas->AddComponent<combat::JstPos>();
     zones->joystick = js;
     // down-left, down-right, up-left, up-right
-    const Vec2 at[4] = {{-78, -78}, {78, -78}, {-78, 78}, {78, 78}};
     const char* names[4] = {"DownLeft", "DownRight", "UpLeft", "UpRight"};
     for (int i = 0; i < 4; ++i) {
-        GameObject* h = UIBox(&base->transform(), names[i], {0.5f, 0.5f}, at[i], {60, 60},
-                              "Objects/JoystickZone");
+        GameObject* h =
+            UIBox(&base->transform(), names[i], {0.5f, 0.5f}, {0, 0}, {kGlowSize, kGlowSize},
+                  (std::string("Objects/JoystickZone") + names[i]).c_str());
         h->GetComponent<UIImage>()->raycastTarget = false;
         h->SetActive(false);
         zones->backDirection[i] = h;
     }
+    // After the glows, so it draws over their inner light.
+    GameObject* knob =
+        UIBox(&base->transform(), "Knob", {0.5f, 0.5f}, {0, 0}, {kKnob, kKnob}, "UI/JoystickKnob");
+    knob->GetComponent<UIImage>()->raycastTarget = false;
+    js->handle = knob->GetComponent<RectTransform>();
+    js->handleRange = (kGlass - kKnob / 2) / (kBase / 2);
     canvas->AddComponent<combat::JoystickActive>()->Joystick = base;
 }
 
@@ -77,6 +86,7 @@ void BuildMapButton(GameObject* canvas) {
     t->alignment = TextAnchor::MiddleCenter;
     t->color = Color::Rgb(246, 226, 170);
     t->raycastTarget = false;
+    b->AddComponent<combat::MapButtonLabel>()->label = t;
 }
 
 }  // namespace

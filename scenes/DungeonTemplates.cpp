@@ -21,7 +21,12 @@ using namespace platform;
 
 namespace {
 
-constexpr int kCharacterOrder = 10;  // characters draw over walls of the same depth
+// Characters stand nearer than everything they walk over or past (floors, walls,
+// doors, chests, barrels, decorations, coins, the portal at -5) and behind what
+// spells leave in the world (-6 and nearer); their shadows lie just over the floor.
+constexpr float kCharacterDepth = -5.5f;
+constexpr float kShadowDepth = 0.5f;
+constexpr int kCharacterOrder = 10;  // the hero over goblins at the same depth
 
 SpriteRenderer* Draw(GameObject* g, const std::string& sprite, int order = 0) {
     auto* r = g->AddComponent<SpriteRenderer>();
@@ -92,17 +97,17 @@ void Pickup(const std::string& path, const char* name, float depth, std::vector<
     });
 }
 
-// A body shadow under a character, behind walls and over the floor.
+// A body shadow under a character, behind walls and objects and over the floor.
 void Shadow(GameObject* g, float width) {
     GameObject* s = GameObject::Create("Shadow", &g->transform());
-    s->transform().localPosition = {0, -0.3f, 0.5f};
+    s->transform().localPosition = {0, -0.3f, kShadowDepth - kCharacterDepth};
     s->transform().localScale = {width, 1};
     Draw(s, "Objects/Shadow");
 }
 
 void Goblin(const std::string& path, const std::string& look) {
     Resources::RegisterTemplate(path, [look] {
-        GameObject* g = Root("Goblin", "Enemy", 0);
+        GameObject* g = Root("Goblin", "Enemy", kCharacterDepth);
         // Standing still for now: pushed by nothing, blocking the hero.
         g->AddComponent<Rigidbody2D>(Rigidbody2DDef{.bodyType = RigidbodyType2D::Kinematic});
         g->AddComponent<CircleCollider2D>(CircleCollider2DDef{.radius = 0.35f});
@@ -192,7 +197,7 @@ void RegisterDungeonTemplates() {
     Goblin("Prefab/Goblin/Goblin3", "Goblin/Goblin3");
 
     Resources::RegisterTemplate(kHeroTemplate, [] {
-        GameObject* g = Root("Hero", "Player", 0);
+        GameObject* g = Root("Hero", "Player", kCharacterDepth);
         g->AddComponent<Rigidbody2D>(
             Rigidbody2DDef{.bodyType = RigidbodyType2D::Dynamic, .fixedRotation = true});
         g->AddComponent<CircleCollider2D>(CircleCollider2DDef{.radius = 0.35f});

@@ -8,8 +8,9 @@
 //   Portal, Chest, Barrel, Crystal, Coin, Snow, GoblinGroup
 //   Prefab/Goblin/Goblin1..3, Prefab/Hero
 //
-// Depths (a smaller depth is nearer the viewer): floors 1, corners 0.33, walls and
-// characters 0, doors -2.62, chests -2.9, coins -4; markers on the floor 0.9.
+// Depths (a smaller depth is nearer the viewer): floors 1, markers on the floor
+// 0.9, character shadows 0.5, corners 0.33, walls 0, decorations -2.15, barrels
+// -2.5, doors -2.62, chests -2.9, the portal -3, coins -4, characters -5.5.
 // Registering again replaces the same templates. Main thread only.
 
 namespace scenes {

@@ -21,14 +21,17 @@ namespace {
 
 using namespace platform;
 
-// Fills the bar over the loading screen's hold and turns the ring.
+// Fills the bar over the loading screen's hold and turns the ring. The bar is a
+// sliced picture whose right edge follows the progress, so its rounded ends
+// keep their shape at every length.
 class LoadingProgress : public Component {
   public:
-    Ref<UIImage> bar;
+    Ref<RectTransform> bar;
     Ref<GameObject> ring;
     void Update() override {
         elapsed_ += Time::unscaledDeltaTime();
-        if (bar) bar->fillAmount = Clamp(elapsed_ / core::GameLoadManager::kHoldSeconds, 0, 1);
+        const float done = Clamp(elapsed_ / core::GameLoadManager::kHoldSeconds, 0, 1);
+        if (bar) bar->anchorMax.x = done;
         if (ring) ring->transform().localRotation -= 240 * Time::unscaledDeltaTime();
     }
 
@@ -90,17 +93,21 @@ void BuildLoadingView() {
 
     auto* track = Picture(canvas, "barTrack", "UI/SliderTrack");
     track->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, -70}, {640, 28});
-    auto* fill = Picture(track->gameObject(), "barFill", "UI/SliderFill");
-    fill->GetComponent<RectTransform>()->Stretch();
-    fill->type = ImageType::Filled;
-    fill->fillMethod = FillMethod::Horizontal;
-    fill->fillAmount = 0;
+    // The fill runs inside the groove's rim.
+    auto* area = Child(track->gameObject(), "barArea")->GetComponent<RectTransform>();
+    area->Stretch();
+    area->SetOffsetMin({3, 3});
+    area->SetOffsetMax({-3, -3});
+    auto* fill = Picture(area->gameObject(), "barFill", "UI/SliderFill");
+    auto* fillRect = fill->GetComponent<RectTransform>();
+    fillRect->Stretch();
+    fillRect->anchorMax.x = 0;
 
     auto* ring = Picture(canvas, "ring", "UI/LoadingSpinner", Color::Rgb(232, 196, 120));
     ring->GetComponent<RectTransform>()->Place({1, 0}, {-70, 70}, {64, 64});
 
     auto* progress = canvas->AddComponent<LoadingProgress>();
-    progress->bar = Ref<UIImage>(fill);
+    progress->bar = Ref<RectTransform>(fillRect);
     progress->ring = Ref<GameObject>(ring->gameObject());
 }
 

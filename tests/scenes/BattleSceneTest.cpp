@@ -30,6 +30,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "scenes/BattleScene.h"
 
 namespace {
@@ -210,9 +211,12 @@ TEST_P(BattleScene, TheHeroWalksAtItsSpeedThroughADoorAndWallsStopIt) {
     EXPECT_NEAR(side.x * open->dir.y - side.y * open->dir.x, 0, 0.05f) << "straight on";
 }
 
-TEST_P(BattleScene, TheMapButtonTogglesTheMapViewAndHidesTheJoystick) {
+TEST_P(BattleScene, TheMapButtonTogglesTheMapViewHidesTheJoystickAndSaysWhatItDoes) {
     GameObject* button = GameObject::Find("Canvas/MapButton");
     ASSERT_NE(button, nullptr);
+    const Text* label = GameObject::Find("Canvas/MapButton/Text")->GetComponent<Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "Map");
     Rect rc = button->GetComponent<RectTransform>()->screenRect();
     const Vec2 at{rc.x + rc.width / 2, rc.y + rc.height / 2};
     Input::FeedPointer(at, 0, true);
@@ -221,10 +225,88 @@ TEST_P(BattleScene, TheMapButtonTogglesTheMapViewAndHidesTheJoystick) {
     Frames(2);
     EXPECT_TRUE(combat::CameraFollow2D::isLargeSize);
     EXPECT_EQ(GameObject::Find("Canvas/Joystick"), nullptr) << "hidden in the map view";
+    EXPECT_EQ(label->text, "Back");
     Input::FeedKey(KeyCode::M, true);
     Frames(2);
     EXPECT_FALSE(combat::CameraFollow2D::isLargeSize);
     EXPECT_NE(GameObject::Find("Canvas/Joystick"), nullptr);
+    EXPECT_EQ(label->text, "Map") << "the key switches the label too";
+}
+
+TEST_P(BattleScene, APushedKnobStaysOnTheGlassAndLeavesTheLitRingInSight) {
+    GameObject* base = GameObject::Find("Canvas/Joystick");
+    ASSERT_NE(base, nullptr);
+    const Rect b = base->GetComponent<RectTransform>()->screenRect();
+    const Vec2 centre{b.x + b.width / 2, b.y + b.height / 2};
+    // The base's glass ends where its gold ring starts, at 97 of its 120 radius.
+    const float glass = b.width / 2 * 97 / 120;
+    const RectTransform* knob =
+        GameObject::Find("Canvas/Joystick/Knob")->GetComponent<RectTransform>();
+    // Screen y runs down: up-right is (+, -).
+    for (Vec2 dir : {Vec2{1, -1}, Vec2{-1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
+        Input::FeedPointer(centre, 0, true);
+        Frames(1);
+        Input::FeedPointer(centre + dir * 200, 0, true);  // far past the rim
+        Frames(1);
+        const Rect k = knob->screenRect();
+        const Vec2 kc{k.x + k.width / 2, k.y + k.height / 2};
+        EXPECT_LE((kc - centre).Length() + k.width / 2, glass + 1)
+            << "the knob covers the ring towards " << dir.x << "," << dir.y;
+        EXPECT_GT((kc - centre).Length(), glass / 3) << "the knob follows";
+        Input::FeedPointer(centre + dir * 200, 0, false);
+        Frames(1);
+    }
+}
+
+// Drawn later, so on top: nearer (a smaller depth), or as near with a higher order.
+bool DrawnOver(const SpriteRenderer& a, const SpriteRenderer& b) {
+    const float za = a.transform().position().z, zb = b.transform().position().z;
+    return za < zb || (za == zb && a.sortingOrder > b.sortingOrder);
+}
+
+// The tag of the object or of its nearest tagged ancestor (a wall's view, a
+// character's worn looks and shadow).
+std::string OwnerTag(const GameObject& g) {
+    for (const Transform* t = &g.transform(); t; t = t->parent())
+        if (t->gameObject()->tag != "Untagged") return t->gameObject()->tag;
+    return "Untagged";
+}
+
+TEST_P(BattleScene, CharactersDrawInFrontOfWhatTheyWalkOverAndTheirShadowsBehindIt) {
+    // A goblin from a barrel stands where the barrel is.
+    const GameObject* barrel = GameObject::FindWithTag("Barrel");
+    ASSERT_NE(barrel, nullptr);
+    const Vec3 at = barrel->transform().position();
+    starter->starter.SpawnGoblin(at.x, at.y, at.z);
+    Frames(1);
+
+    std::vector<const SpriteRenderer*> bodies, shadows, pieces;
+    for (const SpriteRenderer* r : SpriteRenderer::Live()) {
+        const GameObject& g = *r->gameObject();
+        if (OwnerTag(g) == "Player" || OwnerTag(g) == "Enemy")
+            (g.name == "Shadow" ? shadows : bodies).push_back(r);
+        else
+            pieces.push_back(r);
+    }
+    ASSERT_GE(bodies.size(), 3u);  // the hero, the goblins of the groups and the barrel's
+    ASSERT_GE(shadows.size(), 3u);
+    // What is drawn wrongly, by kind: "Enemy behind Crystal".
+    std::set<std::string> wrong;
+    for (const SpriteRenderer* body : bodies)
+        for (const SpriteRenderer* piece : pieces)
+            if (!DrawnOver(*body, *piece))
+                wrong.insert(OwnerTag(*body->gameObject()) + " behind " +
+                             OwnerTag(*piece->gameObject()));
+    for (const SpriteRenderer* shadow : shadows)
+        for (const SpriteRenderer* piece : pieces) {
+            const std::string tag = OwnerTag(*piece->gameObject());
+            if (tag == "Floor" && !DrawnOver(*shadow, *piece)) wrong.insert("shadow under Floor");
+            if ((tag == "Chest" || tag == "Barrel" || tag == "Crystal" || tag == "Coin" ||
+                 tag == "Door" || tag == "Wall") &&
+                !DrawnOver(*piece, *shadow))
+                wrong.insert("shadow over " + tag);
+        }
+    EXPECT_TRUE(wrong.empty()) << testing::PrintToString(wrong);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BattleScene, testing::Values(5u, 6u, 11u));
