@@ -62,9 +62,9 @@ int Run() {
 void AddDungeonCommand(CLI::App& cli) {
     auto* cmd = cli.add_subcommand("dungeon", "Generate a dungeon level and print it");
     cmd->add_option("--level", g_level, "Dungeon level (in the arena the derived level)")
-        ->required();
-    g_seedOpt =
-        cmd->add_option("--seed", g_seed, "Random seed; the same seed prints the same level");
+        ->required()
+        ->check(AtLeast(1));
+    g_seedOpt = AddSeedOption(*cmd, g_seed);
     cmd->add_flag("--arena", g_arena, "Set the level up as an arena stage");
     cmd->add_flag("--test-mode", g_testMode,
                   "The run setup's test switch (two rooms, many chests)");

@@ -8,7 +8,6 @@
 #include "platform/audio/Audio.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/RenderSystem.h"
 #include "scenes/BattleScene.h"
@@ -19,15 +18,23 @@
 
 namespace app {
 
-bool StartGame(const GameSetup& setup) {
+bool OpenGame(const GameSetup& setup, std::string& error) {
     if (std::string bad = core::SPlayer::CheckTimeSettings(); !bad.empty()) {
-        platform::log::Error("Settings: " + bad);
+        error = "the settings cannot be used: " + bad;
         return false;
     }
     platform::RenderDef def;
     def.headless = setup.headless;
     if (!platform::RenderSystem::Init(def)) {
-        platform::log::Error("No renderer could be made");
+        error = "no renderer could be made";
+        return false;
+    }
+    if (!setup.headless && platform::RenderSystem::headless()) {
+        platform::RenderSystem::Shutdown();
+        error =
+            "no window can be opened here (no display). Add --headless to play without a window "
+            "(with --frames N to stop after N frames), or run under a display, e.g. "
+            "xvfb-run ./corvath play";
         return false;
     }
     // Sound follows the picture: no device when there is no window.
@@ -45,14 +52,21 @@ bool StartGame(const GameSetup& setup) {
     scenes::RegisterCoreScenes();
     scenes::RegisterDialogTemplates();
     scenes::RegisterBattleScene();
+    if (!platform::SceneManager::HasScene(setup.scene)) {
+        error = "no scene named " + setup.scene;
+        // Nothing ran yet, so nothing is to be kept (StopGame would announce a quit).
+        platform::Audio::Shutdown();
+        platform::RenderSystem::Shutdown();
+        return false;
+    }
+    return true;
+}
+
+void StartGame(const GameSetup& setup) {
     // A level on the command line opens that battle directly (until the hub starts runs).
     if (setup.level > 0) {
         core::GameManager::lvlGeneral = setup.level;
         core::GameManager::arena = setup.arena;
-    }
-    if (!platform::SceneManager::HasScene(setup.scene)) {
-        platform::log::Error("No scene named " + setup.scene);
-        return false;
     }
     // The boot object starts the services in the first scene; a run that begins
     // elsewhere (a designer's shortcut) loads the save table and boots at once.
@@ -62,7 +76,6 @@ bool StartGame(const GameSetup& setup) {
         core::SManager<core::SPlayer>::instance()->CheckInit();
     }
     platform::SceneManager::LoadScene(setup.scene);
-    return true;
 }
 
 void StopGame() {

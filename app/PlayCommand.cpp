@@ -4,6 +4,8 @@
 #include <iostream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "app/Commands.h"
 #include "app/DevPanels.h"
 #include "app/GameSetup.h"
@@ -23,14 +25,15 @@ struct PlayOptions {
     CommonOptions common;
     bool headless = false;
     int frames = 0;  // 0: until quit
-    int64_t seed = -1;
+    uint64_t seed = 0;
     std::string screenshot;
     std::string scene = core::kInitScene;
-    int level = 0;
+    int level = 0;  // 0: the stored one
     bool arena = false;
     std::string panel;
     std::string kit;
 } g_play;
+CLI::Option* g_seedOpt = nullptr;
 
 // Ctrl-C or a stop request ends the loop like the window's close button, so the
 // stored settings are still saved.
@@ -43,15 +46,11 @@ int Play() {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     ApplyCommonOptions(g_play.common);
-    platform::Random::Seed(g_play.seed >= 0
-                               ? static_cast<uint64_t>(g_play.seed)
-                               : static_cast<uint64_t>(platform::Application::UnixMillis()));
-    // One game per data dir, or the two would overwrite each other's progress.
-    if (std::string busy; !platform::Paths::LockDataDir(platform::DataDirUse::Game, busy)) {
-        std::cerr << busy << "\n";
-        return 1;
-    }
-    platform::PlayerPrefs::Open(platform::Paths::DataDir() / "settings.db");
+    const uint64_t seed =
+        *g_seedOpt ? g_play.seed : static_cast<uint64_t>(platform::Application::UnixMillis());
+    platform::Random::Seed(seed);
+    if (!*g_seedOpt)
+        platform::log::Info("Random seed " + std::to_string(seed) + " (--seed replays it)");
 
     GameSetup setup;
     setup.headless = g_play.headless;
@@ -66,8 +65,24 @@ int Play() {
         std::cerr << "Unknown kit \"" << g_play.kit << "\" (bag, helmets, legendary, run)\n";
         return 2;
     }
-    if (!StartGame(setup)) return 1;
+    std::string error;
+    if (!OpenGame(setup, error)) {
+        std::cerr << "corvath: " << error << "\n";
+        return 1;
+    }
+    // One game per data dir, or the two would overwrite each other's progress.
+    if (std::string busy; !platform::Paths::LockDataDir(platform::DataDirUse::Game, busy)) {
+        std::cerr << busy << "\n";
+        StopGame();
+        return 1;
+    }
+    platform::PlayerPrefs::Open(platform::Paths::DataDir() / "settings.db");
+    StartGame(setup);
     ArmDevPanels(g_play.panel, g_play.kit);
+    if (IsHeadless() && g_play.frames <= 0)
+        std::cerr << "Running headless without a frame limit: press Ctrl-C (or send SIGTERM to "
+                     "process "
+                  << getpid() << ") to stop; the game saves as it quits.\n";
 
     const float dt = 1.0f / 60.0f;
     bool realtime = !IsHeadless();
@@ -102,11 +117,13 @@ void AddPlayCommand(CLI::App& cli) {
     auto* cmd = cli.add_subcommand("play", "Run the game");
     AddCommonOptions(*cmd, g_play.common);
     cmd->add_flag("--headless", g_play.headless, "No window; draw frames off screen");
-    cmd->add_option("--frames", g_play.frames, "Stop after N frames (exit 0)");
-    cmd->add_option("--seed", g_play.seed, "Seed of the random generator (a seeded run replays)");
-    cmd->add_option("--screenshot", g_play.screenshot, "Write the last frame to this PNG file");
+    cmd->add_option("--frames", g_play.frames, "Stop after N frames (exit 0)")->check(AtLeast(1));
+    g_seedOpt = AddSeedOption(*cmd, g_play.seed);
+    cmd->add_option("--screenshot", g_play.screenshot, "Write the last frame to this PNG file")
+        ->check(PngFileName());
     cmd->add_option("--scene", g_play.scene, "Start in this scene instead of Init");
-    cmd->add_option("--level", g_play.level, "Dungeon level for the battle scene");
+    cmd->add_option("--level", g_play.level, "Dungeon level for the battle scene")
+        ->check(AtLeast(1));
     cmd->add_flag("--arena", g_play.arena, "Open the battle scene as an arena stage");
     cmd->add_option("--panel", g_play.panel,
                     "Development: open a panel once the scene runs (bag, card, stats)");

@@ -1,9 +1,75 @@
-#include "app/Commands.h"
+#include <cctype>
+#include <climits>
+#include <iostream>
 
+#include "app/Commands.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Paths.h"
 
 namespace app {
+namespace {
+
+using Limit = platform::Config::Limit;
+using Kind = platform::Config::Kind;
+
+// What the settings must hold before anything is read or written. Kinds of the
+// other keys follow the shipped file; these are the ones where a wrong value
+// does harm: the save keys (an empty key re-encrypts the profile with it and
+// moves the real one aside) and the integers the game keeps as 32-bit numbers.
+constexpr Limit kSettingsLimits[] = {
+    {.key = "save.profile_key", .kind = Kind::String, .nonEmpty = true},
+    {.key = "save.salt", .kind = Kind::String, .nonEmpty = true},
+    {.key = "save.iv", .kind = Kind::String, .nonEmpty = true},
+    {.key = "game.product_id", .kind = Kind::Integer, .min = 1, .max = INT_MAX},
+    {.key = "game.test_product_id", .kind = Kind::Integer, .min = 1, .max = INT_MAX},
+    {.key = "game.bundle_version_code", .kind = Kind::Integer, .min = 1, .max = INT_MAX},
+};
+
+[[noreturn]] void Refuse(const std::string& reason) {
+    std::cerr << "corvath: " << reason << "\n";
+    throw CLI::RuntimeError(1);
+}
+
+}  // namespace
+
+CLI::Validator AtLeast(int64_t min) {
+    const std::string floor = std::to_string(min);
+    return CLI::Validator(
+        [min, floor](std::string& text) -> std::string {
+            int64_t value = 0;
+            if (!CLI::detail::lexical_cast(text, value))
+                return "must be a whole number, not " + text;
+            if (value < min) return "must be " + floor + " or more, not " + text;
+            return {};
+        },
+        "INT>=" + floor);
+}
+
+CLI::Validator PngFileName() {
+    return CLI::Validator(
+        [](std::string& name) -> std::string {
+            std::string tail = name.size() >= 4 ? name.substr(name.size() - 4) : "";
+            for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (tail != ".png" || name.size() == 4)
+                return "a screenshot is written as PNG: give a file name ending in .png, not " +
+                       name;
+            return {};
+        },
+        "FILE.png");
+}
+
+CLI::Option* AddSeedOption(CLI::App& cmd, uint64_t& seed) {
+    return cmd
+        .add_option("--seed", seed, "Seed of the random generator; the same seed replays the run")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                uint64_t value = 0;
+                if (text.find('-') != std::string::npos || !CLI::detail::lexical_cast(text, value))
+                    return "a seed is a whole number from 0 to 18446744073709551615, not " + text;
+                return {};
+            },
+            "SEED"));
+}
 
 void AddCommonOptions(CLI::App& cmd, CommonOptions& opts) {
     cmd.add_option("--data-dir", opts.dataDir, "Folder of the stored settings (settings.db)");
@@ -12,7 +78,15 @@ void AddCommonOptions(CLI::App& cmd, CommonOptions& opts) {
 }
 
 void ApplyCommonOptions(const CommonOptions& opts) {
-    platform::Config::Load(platform::Config::ShippedPath(), opts.configFile);
+    std::string error;
+    if (!platform::Config::Load(platform::Config::ShippedPath(), opts.configFile, &error))
+        Refuse(error);
+    const auto problems = platform::Config::Check(kSettingsLimits);
+    if (!problems.empty()) {
+        std::string text = "the settings cannot be used:";
+        for (const auto& p : problems) text += "\n  " + p;
+        Refuse(text);
+    }
     if (!opts.dataDir.empty()) platform::Paths::SetDataDir(opts.dataDir);
 }
 
