@@ -18,6 +18,24 @@ namespace {
 const platform::ClassState::Registrar kReset("CharacterControls",
                                              [] { CharacterControls::instance = nullptr; });
 
+// Each direction answers to its letter and, as players expect, its arrow; both
+// held count once.
+bool Held(KeyCode letter, KeyCode arrow) {
+    return Input::GetKey(letter) || Input::GetKey(arrow);
+}
+bool Up() {
+    return Held(KeyCode::W, KeyCode::UpArrow);
+}
+bool Down() {
+    return Held(KeyCode::S, KeyCode::DownArrow);
+}
+bool Left() {
+    return Held(KeyCode::A, KeyCode::LeftArrow);
+}
+bool Right() {
+    return Held(KeyCode::D, KeyCode::RightArrow);
+}
+
 }  // namespace
 
 void CharacterControls::Awake() {
@@ -43,19 +61,19 @@ Facing CharacterControls::FacingFrom(const JstPos* z, Facing f) {
         else if (z->directionDown)
             f = Facing::Down;
     }
-    if (Input::GetKey(KeyCode::W)) f = Facing::Up;
-    if (Input::GetKey(KeyCode::S)) f = Facing::Down;
-    if (Input::GetKey(KeyCode::A)) f = Facing::Left;
-    if (Input::GetKey(KeyCode::D)) f = Facing::Right;
+    if (Up()) f = Facing::Up;
+    if (Down()) f = Facing::Down;
+    if (Left()) f = Facing::Left;
+    if (Right()) f = Facing::Right;
     return f;
 }
 
 Vec2 CharacterControls::InputDirection(const JstPos* z) {
     Vec2 v;
-    if (Input::GetKey(KeyCode::W)) v += {0, 1};
-    if (Input::GetKey(KeyCode::S)) v += {0, -1};
-    if (Input::GetKey(KeyCode::A)) v += {-1, 0};
-    if (Input::GetKey(KeyCode::D)) v += {1, 0};
+    if (Up()) v += {0, 1};
+    if (Down()) v += {0, -1};
+    if (Left()) v += {-1, 0};
+    if (Right()) v += {1, 0};
     if (z) {
         if (z->directionUp) v += {0, 1};
         if (z->directionDown) v += {0, -1};

@@ -1,7 +1,7 @@
 #pragma once
 // The battle controller. For now its movement part: turns and moves the hero from
-// the keys W, S, A, D and the joystick's zones, and switches the rig between idle
-// and run.
+// the keys W, S, A, D (or the arrow keys) and the joystick's zones, and switches the rig between
+// idle and run.
 //
 // Calling rules: one per battle scene. The hero is the object tagged "Player"
 // (found again each frame while missing); its rig is the CharacterRig on it. The
@@ -28,7 +28,8 @@ class CharacterControls : public platform::Component {
     // The direction the held keys and active zones push to, not normalised.
     static platform::Vec2 InputDirection(const JstPos* zones);
     // Facing from the zones (first match wins), then from the keys W, S, A, D in
-    // that order (a later key overrides); `current` when nothing is pressed.
+    // that order (a later key overrides; an arrow counts as its letter);
+    // `current` when nothing is pressed.
     static Facing FacingFrom(const JstPos* zones, Facing current);
 
     // One frame of hero control: facing, then movement.

@@ -1,4 +1,4 @@
-// Hero control: facing and movement from the keys W, S, A, D and the joystick's
+// Hero control: facing and movement from the keys W, S, A, D, the arrows and the joystick's
 // zones, the rig's idle and run states, the joystick in the map view, and walls.
 
 #include <gtest/gtest.h>
@@ -137,14 +137,23 @@ const float kD = std::sqrt(0.5f);
 // name, keys held, direction, facing
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyMovement,
-    testing::Values(KeyCase{"W", {KeyCode::W}, {0, 1}, Facing::Up},
-                    KeyCase{"S", {KeyCode::S}, {0, -1}, Facing::Down},
-                    KeyCase{"A", {KeyCode::A}, {-1, 0}, Facing::Left},
-                    KeyCase{"D", {KeyCode::D}, {1, 0}, Facing::Right},
-                    KeyCase{"WD", {KeyCode::W, KeyCode::D}, {kD, kD}, Facing::Right},
-                    KeyCase{"SA", {KeyCode::S, KeyCode::A}, {-kD, -kD}, Facing::Left},
-                    KeyCase{"WSCancel", {KeyCode::W, KeyCode::S}, {0, 0}, Facing::Down},
-                    KeyCase{"ADCancel", {KeyCode::A, KeyCode::D}, {0, 0}, Facing::Right}),
+    testing::Values(
+        KeyCase{"W", {KeyCode::W}, {0, 1}, Facing::Up},
+        KeyCase{"S", {KeyCode::S}, {0, -1}, Facing::Down},
+        KeyCase{"A", {KeyCode::A}, {-1, 0}, Facing::Left},
+        KeyCase{"D", {KeyCode::D}, {1, 0}, Facing::Right},
+        KeyCase{"WD", {KeyCode::W, KeyCode::D}, {kD, kD}, Facing::Right},
+        KeyCase{"SA", {KeyCode::S, KeyCode::A}, {-kD, -kD}, Facing::Left},
+        KeyCase{"WSCancel", {KeyCode::W, KeyCode::S}, {0, 0}, Facing::Down},
+        KeyCase{"ADCancel", {KeyCode::A, KeyCode::D}, {0, 0}, Facing::Right},
+        // The arrows move as their letters; a letter and its arrow count once.
+        KeyCase{"UpArrow", {KeyCode::UpArrow}, {0, 1}, Facing::Up},
+        KeyCase{"DownArrow", {KeyCode::DownArrow}, {0, -1}, Facing::Down},
+        KeyCase{"LeftArrow", {KeyCode::LeftArrow}, {-1, 0}, Facing::Left},
+        KeyCase{"RightArrow", {KeyCode::RightArrow}, {1, 0}, Facing::Right},
+        KeyCase{"UpRightArrows", {KeyCode::UpArrow, KeyCode::RightArrow}, {kD, kD}, Facing::Right},
+        KeyCase{"WUpArrowD", {KeyCode::W, KeyCode::UpArrow, KeyCode::D}, {kD, kD}, Facing::Right},
+        KeyCase{"UpArrowDownCancel", {KeyCode::UpArrow, KeyCode::S}, {0, 0}, Facing::Down}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- joystick zones ----
