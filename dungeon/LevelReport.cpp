@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "core/GameManager.h"
@@ -44,6 +45,24 @@ Glyph TileGlyph(const MapTile& t) {
     return {'?', kCorridorFloor};
 }
 
+// Names of the tile kinds, for the JSON's legend.
+constexpr std::pair<int, const char*> kKindNames[] = {
+    {MapTile::kRoomFloor, "room floor"},
+    {MapTile::kCorridorFloor, "corridor floor"},
+    {MapTile::kCornerSouthWest, "corner south-west"},
+    {MapTile::kCornerNorthWest, "corner north-west"},
+    {MapTile::kCornerNorthEast, "corner north-east"},
+    {MapTile::kCornerSouthEast, "corner south-east"},
+    {MapTile::kWallNorth, "wall north"},
+    {MapTile::kWallEast, "wall east"},
+    {MapTile::kWallSouth, "wall south"},
+    {MapTile::kWallWest, "wall west"},
+    {MapTile::kCorridorWallNorth, "corridor wall north"},
+    {MapTile::kCorridorWallEast, "corridor wall east"},
+    {MapTile::kCorridorWallSouth, "corridor wall south"},
+    {MapTile::kCorridorWallWest, "corridor wall west"},
+};
+
 char ObjectGlyph(const std::string& label) {
     static const std::map<std::string, char> kGlyphs = {
         {"chest", 'C'}, {"barrel", 'B'}, {"crystal", '*'},
@@ -83,6 +102,9 @@ Json LevelReport::ToJson(const Level& level, const Run& run) {
         rooms.push_back(std::move(e));
     }
     j["rooms"] = std::move(rooms);
+    Json kinds = Json::object();
+    for (const auto& [kind, name] : kKindNames) kinds[std::to_string(kind)] = name;
+    j["tileKinds"] = std::move(kinds);
     Json tiles = Json::array();
     Json doors = Json::array();
     for (const MapTile& t : level.map) {

@@ -27,8 +27,10 @@ class LevelReport {
     // The run the starter set up last, at GameManager's level.
     static Run FromStarter(const dungeonBuilderStarter& starter);
 
-    // {"level", "arena", "theme", "roomCount", "rooms", "tiles", "doors", "spawns",
-    //  "start", "exit", "portalPoint"}; absent points are null.
+    // {"level", "arena", "theme", "roomCount", "rooms", "tileKinds", "tiles", "doors",
+    //  "spawns", "start", "exit", "portalPoint"}; absent points are null. A tile's
+    // "kind" is the generator's number; "tileKinds" names each number
+    // ({"1": "room floor", "8": "wall north", ...}).
     static nlohmann::ordered_json ToJson(const Level& level, const Run& run);
     // A header line, a legend line, then the map rows from north to south.
     static std::string ToAscii(const Level& level, const Run& run);

@@ -18,9 +18,9 @@ TEST(LevelReport, JsonMembersInOrder) {
     const auto j = d.Json();
     std::vector<std::string> keys;
     for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"level", "arena", "theme", "roomCount", "rooms", "tiles",
-                                        "doors", "spawns", "start", "exit", "portalPoint"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"level", "arena", "theme", "roomCount", "rooms",
+                                              "tileKinds", "tiles", "doors", "spawns", "start",
+                                              "exit", "portalPoint"}));
     EXPECT_EQ(j["rooms"][0]["connectedTo"], -1);
     EXPECT_EQ(j["tiles"].size(), level.map.size());
     for (const auto& s : j["spawns"]) {
@@ -28,6 +28,12 @@ TEST(LevelReport, JsonMembersInOrder) {
         EXPECT_TRUE(t == "chest" || t == "barrel" || t == "crystal" || t == "coin" ||
                     t == "goblin" || t == "snow")
             << t;
+    }
+    // Every tile's kind has a name in the legend.
+    for (const auto& t : j["tiles"]) {
+        const std::string kind = std::to_string(t["kind"].get<int>());
+        ASSERT_TRUE(j["tileKinds"].contains(kind)) << kind;
+        EXPECT_FALSE(j["tileKinds"][kind].get<std::string>().empty()) << kind;
     }
     // The formatted text reads back as the same object.
     EXPECT_EQ(nlohmann::ordered_json::parse(dungeon::LevelReport::Format(j)), j);
