@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need.
-# Idempotent and quiet when everything is already there.
+# Silent when everything is already there; otherwise it says each step and shows
+# apt's own progress. Everything goes to stderr, so that what a tool of the game
+# prints on stdout (./corvath dungeon --json, save dump) stays clean.
 set -euo pipefail
+exec 1>&2
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang-format
@@ -20,9 +23,12 @@ for p in "${PACKAGES[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+echo "deps: ${#missing[@]} Debian packages to install: ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "deps: step 1 of 2: apt-get update (fetches the package lists)"
+$SUDO apt-get update
+echo "deps: step 2 of 2: apt-get install (downloads and unpacks; a few minutes on a fresh machine)"
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+echo "deps: done"

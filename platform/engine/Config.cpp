@@ -207,7 +207,8 @@ bool Config::Load(const std::filesystem::path& shipped, const std::filesystem::p
             if (ok)
                 Merge(S().table, extra);
             else
-                why = Listed(overrides.string() + " does not fit the settings of the game:", problems);
+                why = Listed(overrides.string() + " does not fit the settings of the game:",
+                             problems);
         }
     }
     if (!ok) {
