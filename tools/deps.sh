@@ -13,6 +13,7 @@ PACKAGES=(
   nlohmann-json3-dev libpcre2-dev libspdlog-dev libtomlplusplus-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-dejavu-core openssl ca-certificates
+  libsodium-dev libpq-dev postgresql chromium chromium-driver python3-selenium
 )
 
 missing=()
