@@ -182,7 +182,7 @@ const std::string& PayPage::Script() {
   var token = order.getAttribute('data-token');
   var result = document.getElementById('result');
   var actions = document.getElementById('actions');
-  var count = document.getElementById('count').textContent;
+  var count = document.querySelector('.count').textContent;
   function show(state) {
     actions.hidden = state !== 'open';
     result.hidden = state === 'open';
@@ -220,6 +220,7 @@ const std::string& PayPage::Script() {
 const std::string& PayPage::Style() {
     static const std::string css = R"CSS(
 *{box-sizing:border-box}
+[hidden]{display:none !important}
 body{margin:0;min-height:100vh;display:flex;align-items:center;justify-content:center;
   background:radial-gradient(circle at 50% 0%,#3a3152 0%,#17141f 70%);color:#efe8d8;
   font:16px/1.45 "DejaVu Sans",system-ui,sans-serif;padding:16px}
@@ -232,7 +233,7 @@ h1{margin:0;font-size:24px;letter-spacing:2px;color:#e0b84a;text-transform:upper
 .sub{margin:2px 0 0;color:#a99f8c;font-size:13px}
 h2{margin:0;font-size:20px}
 .product{display:flex;gap:14px;align-items:center;background:#2e283d;border-radius:12px;padding:14px}
-.gem{width:48px;height:48px;flex:none;transform:rotate(45deg);border-radius:8px;
+.gem{width:44px;height:44px;flex:none;margin:0 6px;transform:rotate(45deg);border-radius:8px;
   background:linear-gradient(135deg,#7fe3d4,#2f8f86);box-shadow:0 0 12px rgba(127,227,212,.5)}
 .count{margin:2px 0 0;color:#7fe3d4;font-weight:bold}
 dl{display:grid;grid-template-columns:auto 1fr;gap:6px 16px;margin:18px 4px}
