@@ -15,6 +15,7 @@
 #include "server/protocol/Fields.h"
 #include "server/protocol/Limits.h"
 #include "server/protocol/Sealed.h"
+#include "server/protocol/WireCrypto.h"
 
 namespace server {
 namespace {
@@ -59,7 +60,9 @@ std::string Header(const httplib::Request& req, const char* name) {
 }  // namespace
 
 HttpService::HttpService(Backend& backend, SealedKeys keys, HttpSettings settings)
-    : backend_(backend), keys_(std::move(keys)), settings_(std::move(settings)) {}
+    : backend_(backend), keys_(std::move(keys)), settings_(std::move(settings)) {
+    if (!keys_.privateKey) keys_.privateKey = WireCrypto::ParsePrivateKey(keys_.privateKeyPem);
+}
 
 HttpService::~HttpService() {
     Stop();
@@ -262,6 +265,9 @@ bool HttpService::Start(const std::function<void(int port)>& onBound) {
     }
     int threads = std::max(4, settings_.threads);
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // Headers and body go out in separate writes; without this each answer would wait
+    // for the peer's delayed acknowledgement (tens of milliseconds).
+    server_->set_tcp_nodelay(true);
     server_->set_keep_alive_timeout(settings_.keepAliveSeconds);
     server_->set_keep_alive_max_count(1000);
     server_->set_read_timeout(10, 0);

@@ -3,8 +3,12 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -26,7 +30,8 @@ struct Statement {
 
 class SqliteSession final : public DbSession {
   public:
-    SqliteSession(const std::string& path, const DbOptions& options) {
+    SqliteSession(const std::string& path, const DbOptions& options, std::mutex& writer)
+        : writer_(writer) {
         int rc = sqlite3_open_v2(path.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
@@ -68,10 +73,29 @@ class SqliteSession final : public DbSession {
         if (rc != SQLITE_OK) throw DbError("sqlite: " + why, IsBusy(rc));
     }
 
-    void Begin(bool write) override { ExecScript(write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED"); }
-    void Commit() override { ExecScript("COMMIT"); }
+    // Writers of this process queue on a mutex: SQLite's own busy handler would make
+    // them sleep and poll in steps of up to 100 ms. Writers of other processes still
+    // meet on the file lock.
+    void Begin(bool write) override {
+        if (write) {
+            writing_ = std::unique_lock(writer_);
+            try {
+                ExecScript("BEGIN IMMEDIATE");
+            } catch (...) {
+                writing_ = {};
+                throw;
+            }
+        } else {
+            ExecScript("BEGIN DEFERRED");
+        }
+    }
+    void Commit() override {
+        ExecScript("COMMIT");
+        writing_ = {};
+    }
     void Rollback() override {
         if (!sqlite3_get_autocommit(db_)) ExecScript("ROLLBACK");
+        writing_ = {};
     }
 
   private:
@@ -150,6 +174,8 @@ class SqliteSession final : public DbSession {
 
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, Statement> cache_;
+    std::mutex& writer_;
+    std::unique_lock<std::mutex> writing_;
 };
 
 class SqliteDatabase final : public Database {
@@ -170,11 +196,32 @@ class SqliteDatabase final : public Database {
 
   protected:
     std::unique_ptr<DbSession> Connect() override {
-        return std::make_unique<SqliteSession>(path_, options());
+        return std::make_unique<SqliteSession>(path_, options(), writer_);
     }
 
   private:
+    // Every second: a passive checkpoint, which never blocks readers or writers.
+    void Checkpoints() {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return;
+        }
+        std::unique_lock lock(stopMutex_);
+        while (!stop_) {
+            stopCv_.wait_for(lock, std::chrono::seconds(1), [this] { return stop_; });
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+    }
+
     std::string path_;
+    std::mutex writer_;
+    std::thread checkpointer_;
+    std::mutex stopMutex_;
+    std::condition_variable stopCv_;
+    bool stop_ = false;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "server/protocol/Answer.h"
 
-#include "platform/crypto/AESHelper.h"
+#include "server/protocol/WireCrypto.h"
 
 namespace server {
 namespace {
@@ -31,8 +31,7 @@ std::string EncodePlain(const Answer& a, int64_t nowMillis) {
 std::string EncodeSealed(const Answer& a, const SealedKeys& keys, int64_t nowMillis) {
     auto env = Head(a, nowMillis);
     if (!a.data.is_null())
-        env["data"] =
-            platform::AESHelper::Encrypt(Dump(a.data), keys.transportKey, keys.responseIv);
+        env["data"] = WireCrypto::Encrypt(Dump(a.data), keys.transportKey, keys.responseIv);
     return Dump(env);
 }
 

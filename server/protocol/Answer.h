@@ -3,12 +3,15 @@
 // path's JSON envelope or the sealed path's ApiResp with the payload encrypted.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "server/protocol/ResultCodes.h"
+
+struct evp_pkey_st;
 
 namespace server {
 
@@ -39,9 +42,11 @@ std::string EncodePlain(const Answer& a, int64_t nowMillis);
 
 struct SealedKeys {
     std::string privateKeyPem;  // opens the IV of each request
-    std::string transportKey;   // AES-128 key of request and answer payloads
-    std::string responseIv;     // IV of every answer payload
-    std::string signKey;        // signing constant of requests
+    // privateKeyPem parsed (WireCrypto::ParsePrivateKey); parsed on first use when null.
+    std::shared_ptr<evp_pkey_st> privateKey;
+    std::string transportKey;  // AES-128 key of request and answer payloads
+    std::string responseIv;    // IV of every answer payload
+    std::string signKey;       // signing constant of requests
 };
 
 // ApiResp: {"code":..,"message":..,"description":"","timestamp":ms[,"data":Base64]} with

@@ -2,11 +2,10 @@
 
 #include <openssl/crypto.h>
 
-#include "platform/crypto/AESHelper.h"
 #include "platform/crypto/Crypto.h"
-#include "platform/crypto/MD5Helper.h"
 #include "server/protocol/Fields.h"
 #include "server/protocol/Limits.h"
+#include "server/protocol/WireCrypto.h"
 
 namespace server {
 
@@ -18,8 +17,8 @@ nlohmann::json OpenSealed(const SealedParts& parts, const SealedKeys& keys) {
         throw BadRequest("a signing header is malformed");
 
     const std::string& k = keys.signKey;
-    std::string expected = platform::MD5Helper::CreateMD5(k + std::string(parts.requestData) + k +
-                                                          std::string(parts.stamp) + k);
+    std::string expected =
+        WireCrypto::Md5Hex(k + std::string(parts.requestData) + k + std::string(parts.stamp) + k);
     std::string given(parts.sign);
     for (char& c : given)
         if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
@@ -28,10 +27,12 @@ nlohmann::json OpenSealed(const SealedParts& parts, const SealedKeys& keys) {
 
     std::string iv, json;
     try {
-        iv = platform::Crypto::ToText(platform::Crypto::RsaDecrypt(
-            platform::Crypto::Base64Decode(parts.rsa), keys.privateKeyPem));
+        auto key =
+            keys.privateKey ? keys.privateKey : WireCrypto::ParsePrivateKey(keys.privateKeyPem);
+        auto rsa = platform::Crypto::Base64Decode(parts.rsa);
+        iv = WireCrypto::RsaDecrypt({reinterpret_cast<const char*>(rsa.data()), rsa.size()}, key);
         if (iv.size() != 16) throw BadRequest("the IV does not open");
-        json = platform::AESHelper::Decrypt(parts.requestData, keys.transportKey, iv);
+        json = WireCrypto::Decrypt(parts.requestData, keys.transportKey, iv);
     } catch (const platform::CryptoError&) {
         throw BadRequest("the request does not decrypt");
     }
