@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "battle/BattleTheme.h"
+#include "battle/BattleThemeLook.h"
 #include "battle/BattleTileLook.h"
 #include "dungeon/Level.h"
 #include "dungeon/WallScript.h"
@@ -57,8 +59,11 @@ void BattleInstancer::Instantiate(const Placement& p) {
         t.localRotation = std::fmod(p.rotation, 360.0f);
         if (p.isBoss) t.localScale = {kBossScale, kBossScale};
         if (auto* tile = g->GetComponent<dungeon::WallScript>()) tile->num = p.floorNumber;
+        const char* folder = setup ? ThemeFolder(setup->theme) : nullptr;
         if (auto* look = g->GetComponent<BattleTileLook>())
-            look->Dress(p, p.role == Placement::Role::Tile && UnderWallFace(p.cellX, p.cellY));
+            look->Dress(p, p.role == Placement::Role::Tile && UnderWallFace(p.cellX, p.cellY),
+                        folder);
+        if (auto* look = g->GetComponent<BattleThemeLook>(); look && folder) look->Dress(folder);
         made_.emplace_back(g);
     }
 }

@@ -19,7 +19,8 @@
 
 namespace dungeon {
 struct Level;
-}
+class dungeonBuilderStarter;
+}  // namespace dungeon
 
 namespace battle {
 
@@ -28,6 +29,9 @@ class BattleInstancer : public dungeon::LevelInstancer {
     platform::Ref<platform::GameObject> root;  // parent of every instance
     // The level being instanced (its map shades floors under walls); may be null.
     const dungeon::Level* level = nullptr;
+    // The run setup whose theme the level is drawn in (BattleTheme.h); null
+    // keeps the templates' own looks.
+    const dungeon::dungeonBuilderStarter* setup = nullptr;
 
     void Instantiate(const dungeon::Placement& p) override;
     void ClearAll(bool immediate) override;

@@ -23,6 +23,7 @@ BattleStarter::BattleStarter() {
     builder.generate_on_load = false;
     builder.instancer = &instancer;
     instancer.level = &builder.level();
+    instancer.setup = &starter;
     starter.dungeonBuilder = &builder;
     starter._goblinChoose = &goblinChoose;
 }

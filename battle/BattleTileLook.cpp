@@ -66,8 +66,24 @@ void BattleTileLook::AddUpper() {
     if (view) r->sortingOrder = view->sortingOrder;
 }
 
-void BattleTileLook::Dress(const dungeon::Placement& p, bool underWallFace) {
+namespace {
+
+// "Dungeon/Plain/Wall" in the folder "Dirt": "Dungeon/Dirt/Wall".
+std::string InFolder(const std::string& name, const char* folder) {
+    const size_t last = name.rfind('/');
+    const size_t first = last == std::string::npos ? last : name.rfind('/', last - 1);
+    if (!folder || first == std::string::npos) return name;
+    return name.substr(0, first + 1) + folder + name.substr(last);
+}
+
+}  // namespace
+
+void BattleTileLook::Dress(const dungeon::Placement& p, bool underWallFace,
+                           const char* themeFolder) {
     if (!view) return;
+    spriteBase = InFolder(spriteBase, themeFolder);
+    if (part == Part::Corner && themeFolder && !cornerSprite.empty())
+        view->sprite = Resources::Load<Sprite>(InFolder(cornerSprite, themeFolder));
     switch (part) {
         case Part::Floor: {
             const std::string name =

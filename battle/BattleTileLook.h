@@ -7,7 +7,9 @@
 // the wall's top stands one cell higher, so the north walls read as tall) and
 // <spriteBase>Top (the wall's top, its lip turned to the floor). Corners keep the
 // template's sprite and turn with the tile, except the north ones, which stand in
-// the row of faces and show the face of their wall (spriteBase). Main thread only.
+// the row of faces and show the face of their wall (spriteBase). In a themed
+// level the folder of spriteBase (and of a corner's own sprite) is the theme's
+// (BattleTheme.h). Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -23,13 +25,15 @@ class BattleTileLook : public platform::Component {
     enum class Part { Floor, Wall, Corner };
 
     Part part = Part::Floor;
-    std::string spriteBase;  // e.g. "Dungeon/Plain/Floor"
+    std::string spriteBase;    // e.g. "Dungeon/Plain/Floor"
+    std::string cornerSprite;  // a corner's own sprite, e.g. "Dungeon/Plain/Corner"
     int variants = 1;
     platform::Ref<platform::SpriteRenderer> view;  // on a child, so a wall's face can turn apart
 
     // Picks the sprite for the placement's cell and kind. underWallFace: a floor
-    // directly south of a wall whose face shows.
-    void Dress(const dungeon::Placement& p, bool underWallFace);
+    // directly south of a wall whose face shows. themeFolder: the level's look
+    // folder ("Dirt"); nullptr keeps the template's.
+    void Dress(const dungeon::Placement& p, bool underWallFace, const char* themeFolder = nullptr);
 
     // A fixed hash of a cell (never a draw from the game's random sequence).
     static uint32_t CellHash(int x, int y);

@@ -5,6 +5,7 @@
 
 #include "battle/BattleFrameLoop.h"
 #include "battle/BattleGoblinSpawn.h"
+#include "battle/BattleThemeLook.h"
 #include "battle/BattleTileLook.h"
 #include "combat/CharacterRig.h"
 #include "dungeon/WallScript.h"
@@ -76,23 +77,42 @@ void Corner(const std::string& path, const std::string& look, const std::string&
         auto* l = g->AddComponent<battle::BattleTileLook>();
         l->part = battle::BattleTileLook::Part::Corner;
         l->spriteBase = wallLook;
+        l->cornerSprite = look;
         l->view = Draw(GameObject::Create("View", &g->transform()), look);
         return g;
     });
 }
 
 // A thing on the floor the hero walks into (its behaviour comes with its own script).
+GameObject* MakePickup(const char* name, float depth, const std::vector<std::string>& frames,
+                       float fps, Vec2 size) {
+    GameObject* g = Root(name, name, depth);
+    Draw(g, frames.front());
+    if (frames.size() > 1) {
+        auto* loop = g->AddComponent<battle::BattleFrameLoop>();
+        loop->frames = frames;
+        loop->fps = fps;
+    }
+    g->AddComponent<BoxCollider2D>(BoxCollider2DDef{.size = size, .isTrigger = true});
+    return g;
+}
+
 void Pickup(const std::string& path, const char* name, float depth, std::vector<std::string> frames,
             float fps, Vec2 size) {
+    Resources::RegisterTemplate(path, [=] { return MakePickup(name, depth, frames, fps, size); });
+}
+
+// A pickup drawn in each theme's own look (Objects/<theme>/<frame>); the blue
+// theme's outside a themed level.
+void Decoration(const std::string& path, const char* name, float depth,
+                std::vector<std::string> frames, float fps, Vec2 size) {
     Resources::RegisterTemplate(path, [=] {
-        GameObject* g = Root(name, name, depth);
-        Draw(g, frames.front());
-        if (frames.size() > 1) {
-            auto* loop = g->AddComponent<battle::BattleFrameLoop>();
-            loop->frames = frames;
-            loop->fps = fps;
-        }
-        g->AddComponent<BoxCollider2D>(BoxCollider2DDef{.size = size, .isTrigger = true});
+        std::vector<std::string> blue;
+        for (const std::string& f : frames) blue.push_back("Objects/Blue/" + f);
+        GameObject* g = MakePickup(name, depth, blue, fps, size);
+        auto* look = g->AddComponent<battle::BattleThemeLook>();
+        look->frames = frames;
+        look->view = g->GetComponent<SpriteRenderer>();
         return g;
     });
 }
@@ -176,9 +196,8 @@ void RegisterDungeonTemplates() {
 
     Pickup(D + "Chest", "Chest", -2.9f, {"Objects/Chest"}, 0, {0.8f, 0.7f});
     Pickup(D + "Barrel", "Barrel", -2.5f, {"Objects/Barrel"}, 0, {0.7f, 0.8f});
-    Pickup(D + "Crystal", "Crystal", -2.15f,
-           {"Objects/Crystal0", "Objects/Crystal0", "Objects/Crystal0", "Objects/Crystal1"}, 3,
-           {0.6f, 0.8f});
+    Decoration(D + "Crystal", "Crystal", -2.15f, {"Crystal0", "Crystal0", "Crystal0", "Crystal1"},
+               3, {0.6f, 0.8f});
     Pickup(D + "Coin", "Coin", -4,
            {"Objects/Coin0", "Objects/Coin1", "Objects/Coin2", "Objects/Coin1"}, 8, {0.5f, 0.5f});
     Resources::RegisterTemplate(D + "Snow", [] {

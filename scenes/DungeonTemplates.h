@@ -11,6 +11,8 @@
 // Depths (a smaller depth is nearer the viewer): floors 1, markers on the floor
 // 0.9, character shadows 0.5, corners 0.33, walls 0, decorations -2.15, barrels
 // -2.5, doors -2.62, chests -2.9, the portal -3, coins -4, characters -5.5.
+// Floors, walls, corners and the decorations (Crystal) take the look of the level's
+// theme when the battle instancer places them (battle/BattleTheme.h).
 // Registering again replaces the same templates. Main thread only.
 
 namespace scenes {

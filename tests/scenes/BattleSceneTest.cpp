@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -358,6 +359,68 @@ TEST(BattleReach, EveryRoomCanBeReachedFromTheStart) {
                     << "level " << level << " seed " << seed << " room " << r.room_id;
         }
     }
+}
+
+// The mean colour of a sprite's visible texels.
+Vec3 MeanColour(const Sprite& s) {
+    Vec3 sum;
+    int n = 0;
+    for (int y = 0; y < static_cast<int>(s.rect.height); ++y)
+        for (int x = 0; x < static_cast<int>(s.rect.width); ++x) {
+            const Rgba8 c =
+                s.texture->GetPixel(static_cast<int>(s.rect.x) + x, static_cast<int>(s.rect.y) + y);
+            if (c.a < 128) continue;
+            sum = sum + Vec3{float(c.r), float(c.g), float(c.b)};
+            ++n;
+        }
+    return n ? sum * (1.0f / n) : sum;
+}
+
+// What a theme's level looks like: the mean colour of its tiles and of its decorations.
+struct ThemeLook {
+    Vec3 tiles, decorations;
+};
+
+TEST(BattleThemes, EachOfTheSixThemesHasItsOwnColoursAndDecorations) {
+    Input::Install();
+    Canvas::SetScreenSize({1280, 720});
+    scenes::RegisterBattleScene();
+    std::map<int, ThemeLook> looks;
+    for (uint64_t seed = 1; looks.size() < 6 && seed < 60; ++seed) {
+        Random::Seed(seed);
+        core::GameManager::lvlGeneral = kLevel;
+        SceneManager::LoadScene(core::kBattleScene);
+        Engine::Step(kDt);
+        const int theme = battle::BattleStarter::instance->starter.theme;
+        if (looks.count(theme)) continue;
+        Vec3 tiles, decorations;
+        int nTiles = 0, nDecorations = 0;
+        for (const SpriteRenderer* r : SpriteRenderer::Live()) {
+            const std::string tag = OwnerTag(*r->gameObject());
+            if (!r->sprite) continue;
+            EXPECT_FALSE(r->sprite->isMissing()) << "theme " << theme << ": " << tag;
+            if (tag == "Floor" || tag == "Wall" || tag == "Corner") {
+                tiles = tiles + MeanColour(*r->sprite);
+                ++nTiles;
+            } else if (tag == "Crystal") {
+                decorations = decorations + MeanColour(*r->sprite);
+                ++nDecorations;
+            }
+        }
+        ASSERT_GT(nTiles, 0);
+        ASSERT_GT(nDecorations, 0);
+        looks[theme] = {tiles * (1.0f / nTiles), decorations * (1.0f / nDecorations)};
+    }
+    ASSERT_EQ(looks.size(), 6u) << "every theme drawn";
+    // Mean colours 24 apart (of 441) tell two themes apart at a glance.
+    for (const auto& [a, la] : looks)
+        for (const auto& [b, lb] : looks) {
+            if (a >= b) continue;
+            EXPECT_GE(Vec3::Distance(la.tiles, lb.tiles), 24)
+                << "tiles of themes " << a << " and " << b;
+            EXPECT_GE(Vec3::Distance(la.decorations, lb.decorations), 24)
+                << "decorations of themes " << a << " and " << b;
+        }
 }
 
 TEST(BattleTemplates, EveryTemplateTheRunSetupNamesIsRegistered) {
