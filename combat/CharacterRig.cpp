@@ -11,20 +11,6 @@ namespace combat {
 using platform::AnimationClip;
 using platform::AnimatorController;
 
-CharacterRig::CharacterRig(const CharacterRig& o)
-    : Component(o),
-      spriteFolder(o.spriteFolder),
-      fourFacings(o.fourFacings),
-      idleFrames(o.idleFrames),
-      runFrames(o.runFrames),
-      idleFps(o.idleFps),
-      runFps(o.runFps),
-      state_(o.state_),
-      facing_(o.facing_) {
-    // The looks' renderers are children of the original: a copy makes its own.
-    for (int i = 0; i < kWornParts; ++i) worn_[i] = o.worn_[i];
-}
-
 std::shared_ptr<AnimatorController> CharacterRig::MakeController(int idleFrames, int runFrames,
                                                                  float idleFps, float runFps) {
     auto frames = [](const char* what, int n) {

@@ -45,9 +45,6 @@ class CharacterRig : public platform::Component {
     float idleFps = 3, runFps = 10;  // frames per second
     platform::Ref<platform::SpriteRenderer> body;
 
-    CharacterRig() = default;
-    CharacterRig(const CharacterRig& o);
-
     // Animation state: kIdle or kRun; others show as idle.
     void SetState(int state);
     int state() const { return state_; }

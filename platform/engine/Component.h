@@ -10,8 +10,11 @@
 // Trigger calls come from the physics layer during fixed steps.
 // Inactive objects and disabled components get no per-frame calls.
 //
-// A component that must be copyable by Instantiate(GameObject*) needs a copy
-// constructor (the default one is fine); Refs it holds are copied as they are.
+// Instantiate(GameObject*) copies a component with its copy constructor: let the
+// compiler write it, so that no new field can be forgotten. Refs into the copied
+// hierarchy then point at the copies by themselves (see Object.h), a UIEvent's
+// copy starts without listeners, and state that belongs to the original alone
+// (a held pointer, an open list, registrations) is a NotCopied<T> field.
 
 #include <functional>
 #include <memory>
@@ -19,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/NotCopied.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
@@ -29,11 +33,15 @@ class Transform;
 class Collider2D;
 
 // Originals and their copies during one Instantiate(GameObject*): game objects and
-// components. A component's OnCloned points the Refs it holds into the copied
-// hierarchy at the copies; Refs to anything outside stay as they are.
+// components. Every Ref of the copy into the copied hierarchy is pointed at the
+// copies before OnCloned runs; OnCloned is for what a Ref cannot say.
 class CloneMap {
   public:
-    void Add(const Object* original, Object* copy) { map_[original] = copy; }
+    // original and copy are of the same type.
+    void Add(const Object* original, Object* copy) {
+        map_[original] = copy;
+        byLife_[original->LifetimeToken().get()] = copy;
+    }
     template <class T>
     void Remap(Ref<T>& ref) const {
         T* p = ref.get();
@@ -43,7 +51,9 @@ class CloneMap {
     }
 
   private:
+    friend Object* detail::CopyOf(const CloneMap&, const Object::Lifetime*);
     std::unordered_map<const Object*, Object*> map_;
+    std::unordered_map<const Object::Lifetime*, Object*> byLife_;
 };
 
 // Identifies a started routine, for StopCoroutine.
@@ -79,8 +89,8 @@ class Component : public Object {
     virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
     virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
-    // After Instantiate copied this component with its hierarchy, before Awake:
-    // remap the Refs that pointed inside the original hierarchy.
+    // After Instantiate copied this component with its hierarchy and pointed its Refs
+    // at the copies, before Awake: fix up what is not a Ref.
     virtual void OnCloned(const CloneMap& /*map*/) {}
 
     // Routines (see Routine.h). The first part runs before this returns.

@@ -176,10 +176,12 @@ void Engine::Deactivate(Component* c) {
 
 void Engine::HierarchyActivationChanged(GameObject* root, bool nowActive) {
     std::vector<Ref<Component>> comps;
-    root->ForEachInHierarchy([&](GameObject* g) {
-        if (g->activeInHierarchy() == nowActive || !nowActive)
-            for (auto& c : g->components_) comps.emplace_back(c.get());
-    });
+    root->Visit(
+        [&](GameObject* g) {
+            if (g->activeInHierarchy() == nowActive || !nowActive)
+                for (auto& c : g->components_) comps.emplace_back(c.get());
+        },
+        true);
     if (nowActive) {
         if (S().constructionDepth > 0) {
             for (auto& r : comps) S().constructionQueue.push_back(r);
@@ -228,24 +230,16 @@ void Engine::Unregister(Component* c) {
 }
 
 void Engine::MarkDeadRecursive(GameObject* obj) {
-    obj->ForEachInHierarchy([](GameObject* g) {
-        for (auto& c : g->components()) Unregister(c.get());
-    });
+    obj->Visit(
+        [](GameObject* g) {
+            for (auto& c : g->components()) Unregister(c.get());
+        },
+        true);
 }
 
-// Removes obj from its owner and returns the owning pointer.
-std::unique_ptr<GameObject> Engine::Detach(GameObject* obj,
-                                           std::vector<std::unique_ptr<GameObject>>& owned,
-                                           std::vector<Transform*>& order) {
-    order.erase(std::remove(order.begin(), order.end(), &obj->transform()), order.end());
-    for (auto it = owned.begin(); it != owned.end(); ++it) {
-        if (it->get() == obj) {
-            auto p = std::move(*it);
-            owned.erase(it);
-            return p;
-        }
-    }
-    return nullptr;
+std::unique_ptr<GameObject> Engine::Detach(GameObject* obj) {
+    SiblingList* list = GameObject::ListOf(obj);
+    return list ? list->Remove(obj) : nullptr;
 }
 
 void Engine::DestroyNow(Component* c) {
@@ -280,10 +274,12 @@ void Engine::DestroyNow(GameObject* obj) {
     obj->destroyPending_ = true;
     // Calls first (OnDisable everywhere, then OnDestroy), then free the memory.
     std::vector<Ref<Component>> comps;
-    obj->ForEachInHierarchy([&](GameObject* g) {
-        g->destroyPending_ = true;
-        for (auto& c : g->components_) comps.emplace_back(c.get());
-    });
+    obj->Visit(
+        [&](GameObject* g) {
+            g->destroyPending_ = true;
+            for (auto& c : g->components_) comps.emplace_back(c.get());
+        },
+        true);
     for (auto& r : comps)
         if (Component* c = r.get()) Deactivate(c);
     for (auto& r : comps) {
@@ -299,13 +295,7 @@ void Engine::DestroyNow(GameObject* obj) {
     for (auto& r : comps)
         if (Component* c = r.get()) c->StopAllCoroutines();
     MarkDeadRecursive(obj);
-    std::unique_ptr<GameObject> owned;
-    if (Transform* p = obj->transform_.parent_) {
-        owned = Detach(obj, p->owner_->ownedChildren_, p->children_);
-    } else if (obj->scene_) {
-        owned = Detach(obj, obj->scene_->owned_, obj->scene_->roots_);
-    }
-    owned.reset();
+    Detach(obj).reset();
 }
 
 void Engine::Teardown() {
@@ -369,7 +359,7 @@ Scene* SceneManager::GetActiveScene() {
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
-    for (Transform* t : roots_) out.push_back(t->gameObject());
+    for (Transform* t : roots_.order()) out.push_back(t->gameObject());
     return out;
 }
 
@@ -390,7 +380,7 @@ void Engine::ProcessLoads() {
     // calls (freeing them with the scene would leave them in the registry).
     while (!S().active->roots_.empty()) {
         std::vector<Ref<GameObject>> roots;
-        for (Transform* t : S().active->roots_) roots.emplace_back(t->gameObject());
+        for (Transform* t : S().active->roots_.order()) roots.emplace_back(t->gameObject());
         for (auto& r : roots)
             if (r) DestroyNow(r.get());
     }
@@ -556,11 +546,10 @@ void Engine::MakePersistent(GameObject* obj) {
     Scene* from = root->scene_;
     Scene* to = PersistentScene();
     if (from == to || !from) return;
-    auto owned = Detach(root, from->owned_, from->roots_);
+    auto owned = Detach(root);
     if (!owned) return;
     root->scene_ = to;
-    to->roots_.push_back(&root->transform_);
-    to->owned_.push_back(std::move(owned));
+    to->roots_.Add(std::move(owned));
 }
 
 }  // namespace platform

@@ -11,6 +11,14 @@
 //   7. due delayed destroys, destruction, scene activation
 //   8. Render hooks
 //
+// Components are called in creation order: in each of FixedUpdate, Update, the
+// routine step and LateUpdate, every component runs in the order it was added
+// (AddComponent, or copied by Instantiate), whatever object it sits on and
+// wherever that object moves in the hierarchy; destroying others does not change
+// it. Start runs in the order components became enabled. Scenes rely on this: the
+// battle scene creates the controller before the hero and the camera, so the hero
+// has moved when the camera follows it.
+//
 // Edits of the tree during a walk are safe: components added during a phase get
 // their calls from the next phase on; destruction is queued to step 7.
 // Main thread only.
@@ -90,9 +98,8 @@ class Engine {
     static void Compact();
     static void Unregister(Component* c);
     static void MarkDeadRecursive(GameObject* obj);
-    static std::unique_ptr<GameObject> Detach(GameObject* obj,
-                                              std::vector<std::unique_ptr<GameObject>>& owned,
-                                              std::vector<Transform*>& order);
+    // Takes obj out of its parent's children or its scene's roots, in constant time.
+    static std::unique_ptr<GameObject> Detach(GameObject* obj);
 };
 
 }  // namespace platform

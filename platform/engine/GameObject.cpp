@@ -1,6 +1,7 @@
 #include "platform/engine/GameObject.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -12,7 +13,7 @@ GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this) {}
 
 GameObject::~GameObject() {
     // Children first, then own components (they may look at their parent).
-    ownedChildren_.clear();
+    transform_.children_.Clear();
     components_.clear();
 }
 
@@ -20,15 +21,12 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(std::move(name));
     GameObject* raw = obj.get();
     if (parent) {
-        GameObject* p = parent->gameObject();
         raw->transform_.parent_ = parent;
-        parent->children_.push_back(&raw->transform_);
-        p->ownedChildren_.push_back(std::move(obj));
+        parent->children_.Add(std::move(obj));
     } else {
         Scene* scene = Engine::ActiveScene();
         raw->scene_ = scene;
-        scene->roots_.push_back(&raw->transform_);
-        scene->owned_.push_back(std::move(obj));
+        scene->roots_.Add(std::move(obj));
     }
     return raw;
 }
@@ -64,47 +62,29 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, Cloner cloner) {
 
 void GameObject::Reparent(GameObject* obj, GameObject* newParent) {
     bool before = obj->activeInHierarchy();
-    std::unique_ptr<GameObject> owned;
-    if (Transform* p = obj->transform_.parent_) {
-        owned = Engine::Detach(obj, p->owner_->ownedChildren_, p->children_);
-    } else if (obj->scene_) {
-        owned = Engine::Detach(obj, obj->scene_->owned_, obj->scene_->roots_);
-    }
+    std::unique_ptr<GameObject> owned = Engine::Detach(obj);
     if (!owned) return;
     if (newParent) {
         obj->scene_ = nullptr;
         obj->transform_.parent_ = &newParent->transform_;
-        newParent->transform_.children_.push_back(&obj->transform_);
-        newParent->ownedChildren_.push_back(std::move(owned));
+        newParent->transform_.children_.Add(std::move(owned));
     } else {
         Scene* scene = Engine::ActiveScene();
         obj->transform_.parent_ = nullptr;
         obj->scene_ = scene;
-        scene->roots_.push_back(&obj->transform_);
-        scene->owned_.push_back(std::move(owned));
+        scene->roots_.Add(std::move(owned));
     }
     bool after = obj->activeInHierarchy();
     if (before != after) Engine::HierarchyActivationChanged(obj, after);
 }
 
-const std::vector<Transform*>& GameObject::SceneRootTransforms(const GameObject* obj) {
-    static const std::vector<Transform*> none;
-    return obj->scene_ ? obj->scene_->roots_ : none;
+SiblingList* GameObject::ListOf(const GameObject* obj) {
+    if (Transform* p = obj->transform_.parent_) return &p->children_;
+    return obj->scene_ ? &obj->scene_->roots_ : nullptr;
 }
 
 void GameObject::MoveSibling(GameObject* obj, int index) {
-    std::vector<Transform*>* list = nullptr;
-    if (Transform* p = obj->transform_.parent_) {
-        list = &p->children_;
-    } else if (obj->scene_) {
-        list = &obj->scene_->roots_;
-    }
-    if (!list) return;
-    auto it = std::find(list->begin(), list->end(), &obj->transform_);
-    if (it == list->end()) return;
-    list->erase(it);
-    index = std::clamp(index, 0, static_cast<int>(list->size()));
-    list->insert(list->begin() + index, &obj->transform_);
+    if (SiblingList* list = ListOf(obj)) list->Move(&obj->transform_, index);
 }
 
 std::vector<GameObject*> GameObject::AllRoots() {
@@ -131,7 +111,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     }
     GameObject* found = nullptr;
     for (GameObject* root : AllRoots()) {
-        root->ForEachInHierarchy(
+        root->Visit(
             [&](GameObject* g) {
                 if (!found && !g->destroyPending_ && g->name == nameOrPath) found = g;
             },
@@ -144,7 +124,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     GameObject* found = nullptr;
     for (GameObject* root : AllRoots()) {
-        root->ForEachInHierarchy(
+        root->Visit(
             [&](GameObject* g) {
                 if (!found && !g->destroyPending_ && g->tag == tag) found = g;
             },
@@ -157,7 +137,7 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     for (GameObject* root : AllRoots())
-        root->ForEachInHierarchy(
+        root->Visit(
             [&](GameObject* g) {
                 if (!g->destroyPending_ && g->tag == tag) out.push_back(g);
             },
@@ -203,6 +183,22 @@ void GameObject::CopyComponents(const GameObject& src, GameObject& dst, CloneMap
     }
 }
 
+namespace detail {
+
+void RefTracker::RemapAll(const CloneMap& map) {
+    auto refs = std::move(refs_);
+    refs_.clear();
+    if (g_refTracker == this) g_refTracker = nullptr;
+    for (auto& [ref, remap] : refs) remap(ref, map);
+}
+
+Object* CopyOf(const CloneMap& map, const Object::Lifetime* original) {
+    auto it = map.byLife_.find(original);
+    return it == map.byLife_.end() ? nullptr : it->second;
+}
+
+}  // namespace detail
+
 GameObject* Instantiate(const GameObject* original, Transform* parent) {
     if (!original || !original->IsAlive()) {
         log::Error("Instantiate: the original is null or destroyed");
@@ -211,7 +207,17 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
     Engine::ConstructionScope scope;
     CloneMap map;
     std::vector<Component*> copies;
-    GameObject* root = CloneTree(original, parent, map, copies);
+    GameObject* root = nullptr;
+    {
+        // Note every Ref the copy constructors make; remap them once all is copied.
+        detail::RefTracker tracker;
+        struct Tracking {
+            detail::RefTracker* outer;
+            ~Tracking() { detail::g_refTracker = outer; }
+        } tracking{std::exchange(detail::g_refTracker, &tracker)};
+        root = CloneTree(original, parent, map, copies);
+        tracker.RemapAll(map);
+    }
     for (Component* c : copies) c->OnCloned(map);
     return root;
 }

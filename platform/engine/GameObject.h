@@ -69,7 +69,10 @@ class GameObject final : public Object {
     template <class T>
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
-    // Depth-first walk of this object and its descendants.
+    // Depth-first walk of this object and its descendants, each before its children.
+    // f may change the tree: an object destroyed during the walk (DestroyImmediate,
+    // itself or any other) is skipped with its children, and objects added during
+    // the walk are not visited.
     template <class F>
     void ForEachInHierarchy(F&& f, bool includeInactive = true);
     // Every root object of every loaded scene, in order.
@@ -86,17 +89,21 @@ class GameObject final : public Object {
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
     Component* Attach(std::unique_ptr<Component> c, Cloner cloner);
+    // ForEachInHierarchy for walks that never change the tree (lookups, the engine's
+    // own bookkeeping): no copies, no Refs.
+    template <class F>
+    void Visit(F&& f, bool includeInactive) const;
     static void Reparent(GameObject* obj, GameObject* newParent);
     static void MoveSibling(GameObject* obj, int index);
-    static const std::vector<Transform*>& SceneRootTransforms(const GameObject* obj);
+    // The list obj is in: its parent's children or its scene's roots (null when neither).
+    static SiblingList* ListOf(const GameObject* obj);
 
     Transform transform_;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     Scene* scene_ = nullptr;  // set on roots only
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<Cloner> cloners_;                             // parallel to components_
-    std::vector<std::unique_ptr<GameObject>> ownedChildren_;  // order in transform_.children_
+    std::vector<Cloner> cloners_;  // parallel to components_
 };
 
 // Destroys at the end of the frame, or after `delay` seconds of scaled time.
@@ -152,16 +159,28 @@ std::vector<T*> GameObject::GetComponents() const {
 template <class F>
 void GameObject::ForEachInHierarchy(F&& f, bool includeInactive) {
     if (!includeInactive && !activeSelf_) return;
+    Ref<GameObject> self(this);
     f(this);
-    // Copy: f may change the hierarchy.
-    auto kids = transform_.children();
-    for (Transform* t : kids) t->gameObject()->ForEachInHierarchy(f, includeInactive);
+    if (!self || transform_.childCount() == 0) return;
+    // Refs, not pointers: f may destroy any object of the walk.
+    std::vector<Ref<GameObject>> kids;
+    kids.reserve(transform_.children().size());
+    for (Transform* t : transform_.children()) kids.emplace_back(t->gameObject());
+    for (const Ref<GameObject>& k : kids)
+        if (GameObject* g = k.get()) g->ForEachInHierarchy(f, includeInactive);
+}
+
+template <class F>
+void GameObject::Visit(F&& f, bool includeInactive) const {
+    if (!includeInactive && !activeSelf_) return;
+    f(const_cast<GameObject*>(this));
+    for (const Transform* t : transform_.children()) t->gameObject()->Visit(f, includeInactive);
 }
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     T* found = nullptr;
-    const_cast<GameObject*>(this)->ForEachInHierarchy(
+    Visit(
         [&](GameObject* g) {
             if (!found && (includeInactive || g->activeInHierarchy())) found = g->GetComponent<T>();
         },
@@ -172,7 +191,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    const_cast<GameObject*>(this)->ForEachInHierarchy(
+    Visit(
         [&](GameObject* g) {
             if (includeInactive || g->activeInHierarchy())
                 for (T* t : g->GetComponents<T>()) out.push_back(t);

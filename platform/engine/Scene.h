@@ -1,9 +1,10 @@
 #pragma once
 // A loaded scene: the root objects it owns, in order.
 
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/engine/SiblingList.h"
 
 namespace platform {
 
@@ -15,14 +16,13 @@ class Scene {
     explicit Scene(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
     std::vector<GameObject*> GetRootGameObjects() const;
-    int rootCount() const { return static_cast<int>(roots_.size()); }
+    int rootCount() const { return roots_.size(); }
 
   private:
     friend class GameObject;
     friend class Engine;
     std::string name_;
-    std::vector<std::unique_ptr<GameObject>> owned_;
-    std::vector<Transform*> roots_;  // order of the roots
+    SiblingList roots_;  // owns the root objects, in order
 };
 
 }  // namespace platform

@@ -32,7 +32,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
-    return children_[index];
+    return children_.order()[index];
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -43,7 +43,7 @@ Transform* Transform::Find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         if (head.empty()) continue;
         const Transform* next = nullptr;
-        for (Transform* c : cur->children_) {
+        for (Transform* c : cur->children_.order()) {
             if (c->owner_->name == head) {
                 next = c;
                 break;
@@ -56,9 +56,9 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : GameObject::SceneRootTransforms(owner_);
-    auto it = std::find(list.begin(), list.end(), this);
-    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+    const SiblingList* list = GameObject::ListOf(owner_);
+    const int index = list ? list->IndexOf(this) : -1;
+    return index < 0 ? 0 : index;
 }
 
 void Transform::SetSiblingIndex(int index) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/SiblingList.h"
 
 namespace platform {
 
@@ -30,12 +31,13 @@ class Transform {
     // worldPositionStays the world position is kept, else the local values are.
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return children_.size(); }
     Transform* GetChild(int index) const;
     // Slash-separated path of child names below this one: "bg/title". nullptr if absent.
     // Inactive children are found too.
     Transform* Find(std::string_view path) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    // In sibling order. A walk that may add or destroy objects copies it first (as Refs).
+    const std::vector<Transform*>& children() const { return children_.order(); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
@@ -55,9 +57,11 @@ class Transform {
   private:
     friend class GameObject;
     friend class Engine;
+    friend class SiblingList;
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;  // non-owning; the GameObjects own each other
+    SiblingList children_;    // owns the child objects
+    size_t siblingSlot_ = 0;  // place in the parent's (or the scene's) list
 };
 
 }  // namespace platform

@@ -10,7 +10,6 @@ namespace platform {
 class Button : public Selectable, public IPointerClickHandler {
   public:
     Button() = default;
-    Button(const Button& o) : Selectable(o) {}  // listeners are not copied
 
     UIEvent<> onClick;
 

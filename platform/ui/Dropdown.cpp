@@ -162,10 +162,10 @@ void Dropdown::Show() {
 }
 
 void Dropdown::Hide() {
-    if (GameObject* l = list_.get()) Destroy(l);
-    if (GameObject* b = blocker_.get()) Destroy(b);
-    list_.reset();
-    blocker_.reset();
+    if (GameObject* l = list_->get()) Destroy(l);
+    if (GameObject* b = blocker_->get()) Destroy(b);
+    list_->reset();
+    blocker_->reset();
 }
 
 void Dropdown::OnPointerClick(PointerEventData& e) {
@@ -185,12 +185,6 @@ void Dropdown::OnDisable() {
 
 void Dropdown::OnDestroy() {
     Hide();
-}
-
-void Dropdown::OnCloned(const CloneMap& map) {
-    Selectable::OnCloned(map);
-    map.Remap(captionText);
-    map.Remap(captionImage);
 }
 
 }  // namespace platform

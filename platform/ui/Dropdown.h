@@ -26,23 +26,6 @@ struct DropdownOption {
 
 class Dropdown : public Selectable, public IPointerClickHandler {
   public:
-    void OnCloned(const CloneMap& map) override;
-    Dropdown() = default;
-    Dropdown(const Dropdown& o)
-        : Selectable(o),
-          options(o.options),
-          captionText(o.captionText),
-          captionImage(o.captionImage),
-          itemHeight(o.itemHeight),
-          maxListHeight(o.maxListHeight),
-          fontSize(o.fontSize),
-          listSprite(o.listSprite),
-          listColor(o.listColor),
-          itemColor(o.itemColor),
-          chosenItemColor(o.chosenItemColor),
-          textColor(o.textColor),
-          value_(o.value_) {}
-
     std::vector<DropdownOption> options;
     Ref<Text> captionText;
     Ref<UIImage> captionImage;
@@ -69,9 +52,9 @@ class Dropdown : public Selectable, public IPointerClickHandler {
 
     void Show();
     void Hide();
-    bool isExpanded() const { return static_cast<bool>(list_); }
+    bool isExpanded() const { return static_cast<bool>(*list_); }
     // The open list's root (a canvas object), or nullptr.
-    GameObject* list() const { return list_.get(); }
+    GameObject* list() const { return list_->get(); }
 
     void OnPointerClick(PointerEventData& e) override;
     void Awake() override;
@@ -82,8 +65,8 @@ class Dropdown : public Selectable, public IPointerClickHandler {
     void Set(int v, bool notify);
     void Choose(int index);
     int value_ = 0;
-    Ref<GameObject> list_;
-    Ref<GameObject> blocker_;
+    NotCopied<Ref<GameObject>> list_;  // the open list belongs to the original
+    NotCopied<Ref<GameObject>> blocker_;
 };
 
 }  // namespace platform

@@ -44,7 +44,7 @@ void FixedJoystick::Follow(Vec2 screen) {
 
 void FixedJoystick::Release() {
     held_ = false;
-    input_ = {};
+    input_ = Vec2{};
     if (RectTransform* h = handle.get()) h->anchoredPosition = {};
 }
 

@@ -24,21 +24,13 @@ class FixedJoystick : public Component,
                       public IPointerUpHandler,
                       public IInitializePotentialDragHandler {
   public:
-    FixedJoystick() = default;
-    FixedJoystick(const FixedJoystick& o)
-        : Component(o),
-          background(o.background),
-          handle(o.handle),
-          handleRange(o.handleRange),
-          deadZone(o.deadZone) {}
-
     Ref<RectTransform> background;  // this object's rectangle when not set
     Ref<RectTransform> handle;      // the knob, anchored at the base's centre
     float handleRange = 1;          // knob travel as a fraction of the base radius
     float deadZone = 0;             // shorter pushes read as 0
 
-    float Horizontal() const { return input_.x; }
-    float Vertical() const { return input_.y; }
+    float Horizontal() const { return input_->x; }
+    float Vertical() const { return input_->y; }
     Vec2 Direction() const { return input_; }
     bool isHeld() const { return held_; }
     JoystickZone zone(float minMagnitude = 0.2f) const { return ZoneOf(input_, minMagnitude); }
@@ -55,9 +47,9 @@ class FixedJoystick : public Component,
     RectTransform* base() const;
     void Follow(Vec2 screen);
     void Release();
-    Vec2 input_;
-    bool held_ = false;
-    int pointer_ = 0;
+    NotCopied<Vec2> input_;
+    NotCopied<bool> held_;
+    NotCopied<int> pointer_;
 };
 
 }  // namespace platform

@@ -193,10 +193,4 @@ void InputField::OnDisable() {
     if (focused_) EndEdit();
 }
 
-void InputField::OnCloned(const CloneMap& map) {
-    Selectable::OnCloned(map);
-    map.Remap(textComponent);
-    map.Remap(placeholder);
-}
-
 }  // namespace platform

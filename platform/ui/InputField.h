@@ -23,18 +23,6 @@ enum class ContentType { Standard, Password, EmailAddress, IntegerNumber };
 
 class InputField : public Selectable, public IPointerClickHandler {
   public:
-    void OnCloned(const CloneMap& map) override;
-    InputField() = default;
-    InputField(const InputField& o)
-        : Selectable(o),
-          textComponent(o.textComponent),
-          placeholder(o.placeholder),
-          contentType(o.contentType),
-          characterLimit(o.characterLimit),
-          asteriskChar(o.asteriskChar),
-          readOnly(o.readOnly),
-          text_(o.text_) {}
-
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
     ContentType contentType = ContentType::Standard;
@@ -71,7 +59,7 @@ class InputField : public Selectable, public IPointerClickHandler {
     void Refresh();
     void EndEdit();
     std::string text_;
-    bool focused_ = false;
+    NotCopied<bool> focused_;
 };
 
 }  // namespace platform

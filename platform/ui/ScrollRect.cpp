@@ -128,8 +128,4 @@ void ScrollRect::LateUpdate() {
     ClampContent();
 }
 
-void ScrollRect::OnCloned(const CloneMap& map) {
-    map.Remap(content);
-}
-
 }  // namespace platform

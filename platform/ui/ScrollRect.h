@@ -24,16 +24,6 @@ class ScrollRect : public Component,
                    public IEndDragHandler,
                    public IScrollHandler {
   public:
-    void OnCloned(const CloneMap& map) override;
-    ScrollRect() = default;
-    ScrollRect(const ScrollRect& o)
-        : Component(o),
-          content(o.content),
-          viewport(o.viewport),
-          horizontal(o.horizontal),
-          vertical(o.vertical),
-          scrollSensitivity(o.scrollSensitivity) {}
-
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // this object's rectangle when not set
     bool horizontal = true;
@@ -62,9 +52,9 @@ class ScrollRect : public Component,
     // Moves the content by a canvas-unit offset on the enabled axes, then clamps.
     void MoveContent(Vec2 canvasDelta);
     void ClampContent();
-    bool dragging_ = false;
-    int dragPointer_ = 0;
-    Vec2 lastPointerCanvas_;
+    NotCopied<bool> dragging_;
+    NotCopied<int> dragPointer_;
+    NotCopied<Vec2> lastPointerCanvas_;
 };
 
 }  // namespace platform

@@ -96,12 +96,9 @@ void Selectable::LateUpdate() {
 }
 
 void Selectable::OnDisable() {
-    pointerInside_ = pointerDown_ = false;
+    pointerInside_ = false;
+    pointerDown_ = false;
     ApplyTint();
-}
-
-void Selectable::OnCloned(const CloneMap& map) {
-    map.Remap(targetGraphic);
 }
 
 }  // namespace platform

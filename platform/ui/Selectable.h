@@ -30,14 +30,6 @@ class Selectable : public Component,
                    public ISelectHandler,
                    public IDeselectHandler {
   public:
-    void OnCloned(const CloneMap& map) override;
-    Selectable() = default;
-    Selectable(const Selectable& o)
-        : Component(o),
-          interactable(o.interactable),
-          colors(o.colors),
-          targetGraphic(o.targetGraphic) {}
-
     bool interactable = true;
     ColorBlock colors;
     // Tinted by state; the Graphic on this object when not set.
@@ -65,9 +57,9 @@ class Selectable : public Component,
     void ApplyTint();
 
   private:
-    bool pointerInside_ = false;
-    bool pointerDown_ = false;
-    bool selected_ = false;
+    NotCopied<bool> pointerInside_;
+    NotCopied<bool> pointerDown_;
+    NotCopied<bool> selected_;
 };
 
 }  // namespace platform

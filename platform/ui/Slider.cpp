@@ -112,10 +112,4 @@ void Slider::LateUpdate() {
     UpdateVisuals();  // min, max and wholeNumbers are plain fields
 }
 
-void Slider::OnCloned(const CloneMap& map) {
-    Selectable::OnCloned(map);
-    map.Remap(fillRect);
-    map.Remap(handleRect);
-}
-
 }  // namespace platform

@@ -16,18 +16,6 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
   public:
-    void OnCloned(const CloneMap& map) override;
-    Slider() = default;
-    Slider(const Slider& o)
-        : Selectable(o),
-          fillRect(o.fillRect),
-          handleRect(o.handleRect),
-          direction(o.direction),
-          minValue(o.minValue),
-          maxValue(o.maxValue),
-          wholeNumbers(o.wholeNumbers),
-          value_(o.value_) {}
-
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
     SliderDirection direction = SliderDirection::LeftToRight;

@@ -18,10 +18,11 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 void Toggle::Set(bool on, bool notify) {
     if (on == isOn_) return;
     // The last toggle on in a group that must keep one stays on.
-    if (!on && group_ && !group_->allowSwitchOff && group_->ActiveToggles().size() <= 1) return;
+    ToggleGroup* g = group();
+    if (!on && g && !g->allowSwitchOff && g->ActiveToggles().size() <= 1) return;
     isOn_ = on;
     ShowGraphic();
-    if (on && group_) group_->NotifyToggleOn(this, notify);
+    if (on && (g = group())) g->NotifyToggleOn(this, notify);
     if (notify) onValueChanged.Invoke(isOn_);
 }
 
@@ -30,8 +31,8 @@ void Toggle::ShowGraphic() {
 }
 
 void Toggle::SetGroup(ToggleGroup* group) {
-    if (group_.get() == group) return;
-    if (group_) group_->Unregister(this);
+    if (this->group() == group) return;
+    if (ToggleGroup* old = this->group()) old->Unregister(this);
     group_ = group;
     if (group) {
         group->Register(this);
@@ -46,16 +47,16 @@ void Toggle::OnPointerClick(PointerEventData& e) {
 
 void Toggle::Awake() {
     Selectable::Awake();
+    // A copied toggle keeps its group (the copied group, when copied with it).
+    if (ToggleGroup* g = group()) {
+        g->Register(this);
+        if (isOn_) g->NotifyToggleOn(this, false);
+    }
     ShowGraphic();
 }
 
 void Toggle::OnDestroy() {
-    if (group_) group_->Unregister(this);
-}
-
-void Toggle::OnCloned(const CloneMap& map) {
-    Selectable::OnCloned(map);
-    map.Remap(graphic);
+    if (ToggleGroup* g = group()) g->Unregister(this);
 }
 
 }  // namespace platform

@@ -13,10 +13,6 @@ class Graphic;
 
 class Toggle : public Selectable, public IPointerClickHandler {
   public:
-    void OnCloned(const CloneMap& map) override;
-    Toggle() = default;
-    Toggle(const Toggle& o) : Selectable(o), graphic(o.graphic), isOn_(o.isOn_) {}
-
     UIEvent<bool> onValueChanged;
     Ref<Graphic> graphic;  // the check mark
 
@@ -34,7 +30,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
     void Set(bool on, bool notify);
     void ShowGraphic();
     bool isOn_ = true;
-    Ref<ToggleGroup> group_;
+    Ref<ToggleGroup> group_;  // a copy joins its group when it wakes
 };
 
 }  // namespace platform

@@ -13,9 +13,6 @@ class Toggle;
 
 class ToggleGroup : public Component {
   public:
-    ToggleGroup() = default;
-    ToggleGroup(const ToggleGroup& o) : Component(o), allowSwitchOff(o.allowSwitchOff) {}
-
     bool allowSwitchOff = false;
 
     bool AnyTogglesOn() const;
@@ -28,7 +25,7 @@ class ToggleGroup : public Component {
     void Register(Toggle* t);
     void Unregister(Toggle* t);
     void NotifyToggleOn(Toggle* t, bool notify);
-    std::vector<Ref<Toggle>> toggles_;
+    NotCopied<std::vector<Ref<Toggle>>> toggles_;  // the toggles register themselves
 };
 
 }  // namespace platform

@@ -7,6 +7,9 @@
 // Invoke calls the listeners in the order added, over a copy: listeners added
 // during a call run from the next Invoke on, listeners removed during a call
 // are still called in that one only if already passed.
+//
+// A copy starts without listeners: a copied control (Instantiate) has its own
+// callers, and a listener written for the original acts on the original.
 
 #include <functional>
 #include <memory>
@@ -19,6 +22,12 @@ template <class... Args>
 class UIEvent {
   public:
     using Listener = std::function<void(Args...)>;
+
+    UIEvent() = default;
+    UIEvent(const UIEvent&) {}
+    UIEvent& operator=(const UIEvent&) = delete;
+    UIEvent(UIEvent&&) = default;
+    UIEvent& operator=(UIEvent&&) = default;
 
     int AddListener(Listener fn) {
         int id = nextId_++;

@@ -53,13 +53,14 @@ UIElementState ChildState(const UIElementState& parent, GameObject* child) {
 }
 
 void WalkChildren(const UIElementState& parent, const UIWalker::Visitor& visit) {
-    // Copy: a visitor may change the tree.
-    auto kids = parent.object->transform().children();
-    for (Transform* t : kids) {
-        GameObject* g = t->gameObject();
-        if (!g->activeSelf()) continue;
+    // Refs: a visitor may change the tree, destroying any object of the walk.
+    std::vector<Ref<GameObject>> kids;
+    for (Transform* t : parent.object->transform().children()) kids.emplace_back(t->gameObject());
+    for (const Ref<GameObject>& k : kids) {
+        GameObject* g = k.get();
+        if (!g || !g->activeSelf()) continue;
         UIElementState s = ChildState(parent, g);
-        if (visit(s)) WalkChildren(s, visit);
+        if (visit(s) && k) WalkChildren(s, visit);
     }
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/platform/engine/EngineFixture.h"
@@ -234,6 +239,218 @@ TEST(ObjectsInstantiate, RefsIntoTheCopiedHierarchyPointAtTheCopies) {
     EXPECT_EQ(cp->inside.get(), copy->transform().Find("fill")->gameObject());
     EXPECT_EQ(cp->outside.get(), elsewhere);
     EXPECT_EQ(p->inside.get(), fill) << "the original is untouched";
+}
+
+}  // namespace
+
+namespace {
+
+using platform::GameObject;
+using platform::Ref;
+
+// Refs wherever a component keeps them, with the copy constructor the compiler writes.
+struct Holder : platform::Component {
+    std::vector<Ref<GameObject>> parts;
+    struct {
+        Ref<platform::Component> probe;
+        int uses = 0;
+    } nested;
+    std::function<GameObject*()> firstPart;
+    Ref<GameObject> outside;
+    platform::NotCopied<Ref<GameObject>> opened;  // belongs to the original alone
+};
+
+TEST(ObjectsInstantiate, EveryRefOfTheCopyIntoTheOriginalPointsAtTheCopyWhereverItIsKept) {
+    auto* elsewhere = GameObject::Create("elsewhere");
+    auto* src = GameObject::Create("bag");
+    auto* a = GameObject::Create("a", &src->transform());
+    auto* b = GameObject::Create("b", &a->transform());
+    auto* h = src->AddComponent<Holder>();
+    h->parts = {a, b, elsewhere};
+    h->nested.probe = b->AddComponent<enginetest::Probe>("b");
+    Ref<GameObject> first(a);
+    h->firstPart = [first] { return first.get(); };
+    h->outside = elsewhere;
+    h->opened = Ref<GameObject>(a);
+
+    GameObject* copy = platform::Instantiate(src);
+    auto* ch = copy->GetComponent<Holder>();
+    ASSERT_NE(ch, nullptr);
+    GameObject* ca = copy->transform().Find("a")->gameObject();
+    GameObject* cb = copy->transform().Find("a/b")->gameObject();
+    EXPECT_EQ(ch->parts, (std::vector<Ref<GameObject>>{ca, cb, elsewhere}));
+    EXPECT_EQ(ch->nested.probe.get(), cb->GetComponent<enginetest::Probe>());
+    EXPECT_EQ(ch->firstPart(), ca);
+    EXPECT_EQ(ch->outside.get(), elsewhere);
+    EXPECT_FALSE(*ch->opened) << "a NotCopied field starts afresh";
+    EXPECT_EQ(h->parts, (std::vector<Ref<GameObject>>{a, b, elsewhere})) << "original untouched";
+    EXPECT_EQ(h->firstPart(), a);
+    EXPECT_EQ(h->opened->get(), a);
+}
+
+}  // namespace
+
+namespace {
+
+using platform::GameObject;
+
+struct WalkCase {
+    const char* at;       // the object being visited when the walk changes the tree
+    const char* destroy;  // what it destroys at once (nullptr: nothing)
+    const char* add;      // a new child of the root it makes (nullptr: none)
+    const char* visited;  // the walk, in order
+};
+
+class HierarchyWalk : public testing::TestWithParam<WalkCase> {};
+
+// root { a { a1 }, b, c }
+TEST_P(HierarchyWalk, SkipsWhatIsDestroyedDuringTheWalkAndNeverTouchesItAgain) {
+    const WalkCase& w = GetParam();
+    std::map<std::string, GameObject*> named;
+    GameObject* root = named["root"] = GameObject::Create("root");
+    GameObject* a = named["a"] = GameObject::Create("a", &root->transform());
+    named["a1"] = GameObject::Create("a1", &a->transform());
+    named["b"] = GameObject::Create("b", &root->transform());
+    named["c"] = GameObject::Create("c", &root->transform());
+    std::string visited;
+    root->ForEachInHierarchy([&](GameObject* g) {
+        visited += (visited.empty() ? "" : " ") + g->name;
+        if (g->name != w.at) return;
+        if (w.add) GameObject::Create(w.add, &root->transform());
+        if (w.destroy) platform::DestroyImmediate(named.at(w.destroy));
+    });
+    EXPECT_EQ(visited, w.visited);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, HierarchyWalk,
+    testing::Values(
+        // at      destroy  add      visited
+        WalkCase{"a", "b", nullptr, "root a a1 c"},      // a later sibling
+        WalkCase{"b", "a", nullptr, "root a a1 b c"},    // an earlier one
+        WalkCase{"a", "a", nullptr, "root a b c"},       // itself, with its children
+        WalkCase{"a1", "c", nullptr, "root a a1 b"},     // a sibling of its parent
+        WalkCase{"a1", "root", nullptr, "root a a1"},    // the whole tree
+        WalkCase{"root", "a", nullptr, "root b c"},      // before its children are walked
+        WalkCase{"a", nullptr, "d", "root a a1 b c"}));  // new objects wait for the next walk
+
+}  // namespace
+
+namespace {
+
+using platform::GameObject;
+
+// One change of a parent's children: destroy at once ('d'), destroy at the end of
+// the frame and run it ('q'), add at the end ('a'), move to a sibling index ('m'),
+// move to another parent and back ('r').
+struct ChildOp {
+    char kind;
+    const char* name;
+    int index = 0;
+};
+
+struct ChildOrderCase {
+    std::vector<ChildOp> ops;
+    const char* order;  // the children afterwards
+};
+
+class ChildOrder : public testing::TestWithParam<ChildOrderCase> {};
+
+std::string Names(const platform::Transform& t) {
+    std::string s;
+    for (const platform::Transform* c : t.children())
+        s += (s.empty() ? "" : " ") + c->gameObject()->name;
+    return s;
+}
+
+TEST_P(ChildOrder, RemovalsKeepTheOrderOfTheRestAndEveryIndexAgrees) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* elsewhere = GameObject::Create("elsewhere");
+    for (const char* n : {"c0", "c1", "c2", "c3", "c4", "c5"})
+        GameObject::Create(n, &parent->transform());
+    platform::Transform& t = parent->transform();
+    for (const ChildOp& op : GetParam().ops) {
+        platform::Transform* child = op.kind == 'a' ? nullptr : t.Find(op.name);
+        if (op.kind != 'a') {
+            ASSERT_NE(child, nullptr) << op.name;
+        }
+        switch (op.kind) {
+            case 'd':
+                platform::DestroyImmediate(child->gameObject());
+                break;
+            case 'q':
+                platform::Destroy(child->gameObject());
+                platform::Engine::Step(0.01f);
+                break;
+            case 'a':
+                GameObject::Create(op.name, &t);
+                break;
+            case 'm':
+                child->SetSiblingIndex(op.index);
+                break;
+            case 'r':
+                child->SetParent(&elsewhere->transform());
+                child->SetParent(&t);
+                break;
+        }
+        // Every read agrees with the order after each change.
+        ASSERT_EQ(t.childCount(), static_cast<int>(t.children().size()));
+        for (int i = 0; i < t.childCount(); ++i) {
+            EXPECT_EQ(t.GetChild(i), t.children()[i]);
+            EXPECT_EQ(t.GetChild(i)->GetSiblingIndex(), i);
+        }
+    }
+    EXPECT_EQ(Names(t), GetParam().order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChildOrder,
+    testing::Values(
+        // changes, in turn                                  the children afterwards
+        ChildOrderCase{{{'d', "c2"}, {'d', "c3"}}, "c0 c1 c4 c5"},
+        ChildOrderCase{{{'d', "c0"}, {'d', "c5"}, {'m', "c3", 0}}, "c3 c1 c2 c4"},
+        ChildOrderCase{{{'d', "c1"}, {'a', "x"}, {'m', "x", 1}}, "c0 x c2 c3 c4 c5"},
+        ChildOrderCase{{{'r', "c2"}}, "c0 c1 c3 c4 c5 c2"},
+        ChildOrderCase{
+            {{'q', "c0"}, {'q', "c1"}, {'q', "c2"}, {'q', "c3"}, {'q', "c5"}, {'a', "y"}}, "c4 y"},
+        ChildOrderCase{{{'m', "c5", 0}, {'d', "c0"}}, "c5 c1 c2 c3 c4"},
+        ChildOrderCase{{{'m', "c0", 99}, {'m', "c4", -3}}, "c4 c1 c2 c3 c5 c0"},
+        ChildOrderCase{{{'d', "c4"}, {'m', "c5", 2}, {'d', "c1"}}, "c0 c5 c2 c3"}));
+
+}  // namespace
+
+namespace {
+
+using platform::GameObject;
+
+struct Order : platform::Component {
+    std::string id;
+    std::vector<std::string>* out;
+    Order(std::string i, std::vector<std::string>* o) : id(std::move(i)), out(o) {}
+    void Update() override { out->push_back(id + ".U"); }
+    void LateUpdate() override { out->push_back(id + ".L"); }
+};
+
+// Components update in creation order, not in hierarchy order, even after objects
+// are moved and many others are destroyed around them.
+TEST(FrameOrder, ComponentsAreCalledInCreationOrder) {
+    std::vector<std::string> calls;
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", &parent->transform());
+    child->AddComponent<Order>("first", &calls);
+    std::vector<GameObject*> filler;
+    for (int i = 0; i < 200; ++i) filler.push_back(GameObject::Create("filler"));
+    for (GameObject* f : filler) f->AddComponent<Order>("f", &calls);
+    parent->AddComponent<Order>("second", &calls);
+    GameObject::Create("late")->AddComponent<Order>("third", &calls);
+    child->transform().SetParent(nullptr);
+    parent->transform().SetAsFirstSibling();
+    for (GameObject* f : filler) platform::DestroyImmediate(f);
+    platform::Engine::Step(0.01f);  // compacts the call list
+    calls.clear();
+    platform::Engine::Step(0.01f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first.U", "second.U", "third.U", "first.L",
+                                               "second.L", "third.L"}));
 }
 
 }  // namespace
