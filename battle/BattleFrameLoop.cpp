@@ -12,7 +12,7 @@ namespace battle {
 
 void BattleFrameLoop::Start() {
     for (const std::string& f : frames)
-        loaded_.push_back(platform::Resources::Load<platform::Sprite>(f));
+        loaded_->push_back(platform::Resources::Load<platform::Sprite>(f));
     renderer_ = GetComponent<platform::SpriteRenderer>();
     const platform::Vec3 p = transform().position();
     const int phase = std::abs(static_cast<int>(std::lround(p.x * 3 + p.y * 7)));
@@ -21,10 +21,10 @@ void BattleFrameLoop::Start() {
 }
 
 void BattleFrameLoop::Update() {
-    if (!renderer_ || loaded_.empty()) return;
+    if (!renderer_ || loaded_->empty()) return;
     time_ += platform::Time::deltaTime();
-    const size_t i = static_cast<size_t>(std::max(0.0f, time_ * fps)) % loaded_.size();
-    renderer_->sprite = loaded_[i];
+    const size_t i = static_cast<size_t>(std::max(0.0f, time_ * fps)) % loaded_->size();
+    renderer_->sprite = (*loaded_)[i];
 }
 
 }  // namespace battle

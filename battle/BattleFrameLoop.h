@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 namespace platform {
 class Sprite;
@@ -21,15 +22,12 @@ class BattleFrameLoop : public platform::Component {
     std::vector<std::string> frames;  // sprite names
     float fps = 8;                    // frames per second
 
-    BattleFrameLoop() = default;
-    BattleFrameLoop(const BattleFrameLoop& o) : Component(o), frames(o.frames), fps(o.fps) {}
-
     void Start() override;
     void Update() override;
 
   private:
-    std::vector<std::shared_ptr<platform::Sprite>> loaded_;
-    platform::SpriteRenderer* renderer_ = nullptr;
+    platform::NotCopied<std::vector<std::shared_ptr<platform::Sprite>>> loaded_;  // at Start
+    platform::Ref<platform::SpriteRenderer> renderer_;
     float time_ = 0;
 };
 

@@ -45,11 +45,13 @@ void BattleInstancer::Instantiate(const Placement& p) {
     }
     // The first tile of a level: the map is new.
     if (p.role == Placement::Role::Tile && p.tile == 0) shadeBuilt_ = false;
+    if (!levelRoot_)
+        levelRoot_ = platform::GameObject::Create("Level", root ? &root->transform() : nullptr);
     platform::GameObject* g = nullptr;
     {
         // The instance wakes when this scope ends, placed and dressed.
         platform::Engine::ConstructionScope scope;
-        g = platform::Resources::Instantiate(p.templateName, root ? &root->transform() : nullptr);
+        g = platform::Resources::Instantiate(p.templateName, &levelRoot_->transform());
         if (!g) return;
         platform::Transform& t = g->transform();
         // Characters keep the depth of their template, so a goblin from a barrel
@@ -69,14 +71,20 @@ void BattleInstancer::Instantiate(const Placement& p) {
 }
 
 void BattleInstancer::ClearAll(bool immediate) {
-    for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
-        platform::GameObject* g = it->get();
-        if (!g) continue;
+    const auto destroy = [immediate](platform::GameObject* g) {
         if (immediate)
             platform::DestroyImmediate(g);
         else
             platform::Destroy(g);
+    };
+    // The whole level at once, then what was moved out of it since, last first.
+    const platform::Ref<platform::GameObject> level = levelRoot_;
+    if (level) destroy(level.get());
+    for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+        platform::GameObject* g = it->get();
+        if (g && !(level && g->transform().IsChildOf(&level->transform()))) destroy(g);
     }
+    levelRoot_.reset();
     made_.clear();
     shadeBuilt_ = false;
     warned3d_ = false;

@@ -129,7 +129,7 @@ class DungeonBuilder {
     void Awake();
     // One full generation: grid pass, instances, scattering, doors.
     void Generate();
-    // Destroys every instance of the instancer, last first; at once when `immediate`.
+    // Destroys every instance of the instancer; at once when `immediate`.
     void ClearOldDungeon(bool immediate);
     // The latest generation.
     const Level& level() const { return level_; }

@@ -13,8 +13,8 @@ class LevelInstancer {
     // the dungeon. Called in the level's instancing order; the floor script of a room
     // floor takes p.floorNumber, the exit's character the boss flag.
     virtual void Instantiate(const Placement& p) = 0;
-    // Destroys every instance made so far, last first: at once when `immediate`,
-    // else at the end of the frame.
+    // Destroys every instance made so far: at once when `immediate`, else at the end
+    // of the frame.
     virtual void ClearAll(bool immediate) = 0;
 };
 
