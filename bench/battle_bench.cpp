@@ -1,17 +1,24 @@
 // The battle scene's dungeon as engine objects: the run setup and the generator
 // instancing every tile, door and scattered object from its template (with the
 // goblins the group spawners place), the first frame that wakes them, and
-// clearing it all again, for levels 1, 5 and 11.
+// clearing it all again, for levels 1, 5 and 11. And one frame of the battle
+// scene run headless, its picture rasterised every frame or only when read
+// (never, here: an autoplay run that looks at no frame).
 
 #include <benchmark/benchmark.h>
 
 #include "battle/BattleStarter.h"
 #include "core/GameManager.h"
+#include "core/SceneNames.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Canvas.h"
+#include "scenes/BattleScene.h"
 #include "scenes/DungeonTemplates.h"
 
 namespace {
@@ -41,6 +48,22 @@ void BM_BuildBattleDungeon(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(instances), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BuildBattleDungeon)->Arg(1)->Arg(5)->Arg(11)->Unit(benchmark::kMillisecond);
+
+void BM_BattleFrame(benchmark::State& state) {
+    log::SetConsoleLevel(log::Level::Warning);
+    ClassState::ResetAll();
+    RenderSystem::Init({.headless = true, .rasteriseEveryFrame = state.range(0) != 0});
+    Canvas::SetScreenSize({1280, 720});
+    scenes::RegisterBattleScene();
+    Random::Seed(5);
+    core::GameManager::lvlGeneral = 5;
+    SceneManager::LoadScene(core::kBattleScene);
+    for (int i = 0; i < 3; ++i) Engine::Step(1.0f / 60);  // woken, pictures uploaded
+    for (auto _ : state) Engine::Step(1.0f / 60);
+    RenderSystem::Shutdown();
+}
+// Arg: every frame rasterised (1, as a window draws) or only when read (0).
+BENCHMARK(BM_BattleFrame)->ArgName("rasterised")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
