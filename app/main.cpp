@@ -15,7 +15,8 @@ using Kind = platform::Config::Kind;
 // What the settings must hold before anything is read or written. Kinds of the
 // other keys follow the shipped file; these are the ones where a wrong value
 // does harm: the save keys (an empty key re-encrypts the profile with it and
-// moves the real one aside) and the integers the game keeps as 32-bit numbers.
+// moves the real one aside), the integers the game keeps as 32-bit numbers, and
+// the cap on answers.
 constexpr Limit kSettingsLimits[] = {
     {.key = "save.profile_key", .kind = Kind::String, .nonEmpty = true},
     {.key = "save.salt", .kind = Kind::String, .nonEmpty = true},
@@ -23,6 +24,8 @@ constexpr Limit kSettingsLimits[] = {
     {.key = "game.product_id", .kind = Kind::Integer, .min = 1, .max = INT_MAX},
     {.key = "game.test_product_id", .kind = Kind::Integer, .min = 1, .max = INT_MAX},
     {.key = "game.bundle_version_code", .kind = Kind::Integer, .min = 1, .max = INT_MAX},
+    // A cap on what a server may send: beyond a gigabyte it caps nothing.
+    {.key = "net.max_answer_bytes", .kind = Kind::Integer, .min = 1, .max = int64_t{1} << 30},
 };
 
 [[noreturn]] void Refuse(const std::string& reason) {
