@@ -50,7 +50,8 @@ int Play() {
         *g_seedOpt ? g_play.seed : static_cast<uint64_t>(platform::Application::UnixMillis());
     platform::Random::Seed(seed);
     if (!*g_seedOpt)
-        platform::log::Info("Random seed " + std::to_string(seed) + " (--seed replays it)");
+        platform::log::Info("Random seed " + std::to_string(seed) +
+                            " (--seed gives the same levels again)");
 
     GameSetup setup;
     setup.headless = g_play.headless;
@@ -116,13 +117,16 @@ int Play() {
 void AddPlayCommand(CLI::App& cli) {
     auto* cmd = cli.add_subcommand("play", "Run the game");
     AddCommonOptions(*cmd, g_play.common);
-    cmd->add_flag("--headless", g_play.headless, "No window; draw frames off screen");
-    cmd->add_option("--frames", g_play.frames, "Stop after N frames (exit 0)")->check(AtLeast(1));
+    cmd->add_flag("--headless", g_play.headless,
+                  "No window (needed where there is no display); draw frames off screen");
+    cmd->add_option("--frames", g_play.frames,
+                    "Stop after N frames, N >= 1 (exit 0); without it, run until quit")
+        ->check(AtLeast(1));
     g_seedOpt = AddSeedOption(*cmd, g_play.seed);
     cmd->add_option("--screenshot", g_play.screenshot, "Write the last frame to this PNG file")
         ->check(PngFileName());
     cmd->add_option("--scene", g_play.scene, "Start in this scene instead of Init");
-    cmd->add_option("--level", g_play.level, "Dungeon level for the battle scene")
+    cmd->add_option("--level", g_play.level, "Dungeon level for the battle scene, 1 or more")
         ->check(AtLeast(1));
     cmd->add_flag("--arena", g_play.arena, "Open the battle scene as an arena stage");
     cmd->add_option("--panel", g_play.panel,

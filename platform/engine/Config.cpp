@@ -9,6 +9,7 @@
 #include <toml++/toml.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogText.h"
 #include "platform/engine/Paths.h"
 
 namespace platform {
@@ -113,7 +114,8 @@ bool LoadFile(const std::filesystem::path& path, toml::table& out, std::string& 
     } catch (const toml::parse_error& e) {
         const auto& at = e.source().begin;
         error = path.string() + " is not valid TOML (line " + std::to_string(at.line) +
-                ", column " + std::to_string(at.column) + "): " + std::string(e.description());
+                ", column " + std::to_string(at.column) +
+                "): " + log::Escaped(e.description(), 400);
         return false;
     }
 }
@@ -122,7 +124,8 @@ bool LoadFile(const std::filesystem::path& path, toml::table& out, std::string& 
 void CheckFits(const toml::table& shipped, const toml::table& over, const std::string& prefix,
                std::vector<std::string>& problems) {
     for (auto&& [k, v] : over) {
-        const std::string key = prefix + std::string(k.str());
+        // Keys come from the file: a quoted key may hold anything, escapes included.
+        const std::string key = prefix + log::Escaped(k.str(), 200);
         const toml::node* s = shipped.get(k.str());
         if (!s) {
             problems.push_back(key + " is not a setting of the game");

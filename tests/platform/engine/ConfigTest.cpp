@@ -142,7 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
         MisfitCase{"IntegerForBool", "b = 1\n", "a.b is an integer; it must be true or false"},
         MisfitCase{"ValueForSection", "sub = \"v\"\n", "a.sub is a string; it must be a section"},
         MisfitCase{"SectionForValue", "[a.i]\nx = 1\n", "a.i is a section; it must be an integer"},
-        MisfitCase{"ListOfOtherKind", "list = [1]\n", "a.list holds an integer"}),
+        MisfitCase{"ListOfOtherKind", "list = [1]\n", "a.list holds an integer"},
+        // A quoted key reaches the terminal only escaped.
+        MisfitCase{"KeyWithEscapes", "\"x\\u001b[2J\" = 1\n", "a.x\\x1b[2J is not a setting"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LimitCase {
