@@ -8,6 +8,7 @@
 
 #include "app/Commands.h"
 #include "app/DevPanels.h"
+#include "app/EmbeddedBackend.h"
 #include "app/GameSetup.h"
 #include "core/SceneNames.h"
 #include "platform/engine/Application.h"
@@ -78,6 +79,14 @@ int Play() {
         return 1;
     }
     platform::PlayerPrefs::Open(platform::Paths::DataDir() / "settings.db");
+    // The local backend, unless the settings name a remote one; it ends with the game.
+    EmbeddedBackend backend;
+    if (std::string bad; !backend.Start(bad)) {
+        std::cerr << "corvath: " << bad << "\n";
+        StopGame();
+        platform::PlayerPrefs::Close();
+        return 2;
+    }
     StartGame(setup);
     ArmDevPanels(g_play.panel, g_play.kit);
     if (IsHeadless() && g_play.frames <= 0)

@@ -1,11 +1,16 @@
 // A bounded load test of corvath-server on loopback: N concurrent players, each on its
 // own kept-alive HTTPS connection, alternately polling the reward list (plain request)
 // and uploading their gem balance (sealed request), for a fixed time. Prints requests
-// per second and the latency percentiles. tools/server_load.sh starts the servers
-// (SQLite; PostgreSQL with one and with two processes) and runs this against them.
+// per second and the latency percentiles (the first exchange of each connection, which
+// carries the TLS handshake, is left out of the percentiles). tools/server_load.sh starts the
+// servers (SQLite; PostgreSQL with one and with two processes) and runs this against them.
 //
 //   bench_server_load --client-settings DIR/client.toml --url https://127.0.0.1:8443
-//                     [--url ...] [--clients 200] [--seconds 10]
+//                     [--url ...] [--clients 200] [--seconds 10] [--rate R]
+//
+// --rate R spreads R requests a second over the players (each sends on its own
+// beat, as polling games do); 0 (the default) sends as fast as answers come, which
+// measures the most the servers can take.
 
 #include <algorithm>
 #include <atomic>
@@ -32,6 +37,7 @@ struct Args {
     std::string clientSettings;
     int clients = 200;
     double seconds = 10;
+    double rate = 0;  // requests per second over all players; 0: as fast as possible
 };
 
 struct Target {
@@ -81,6 +87,8 @@ int main(int argc, char** argv) {
             a.clientSettings = v;
         else if (k == "--clients")
             a.clients = std::clamp(std::stoi(v), 1, 2000);
+        else if (k == "--rate")
+            a.rate = std::clamp(std::stod(v), 0.0, 1e6);
         else if (k == "--seconds")
             a.seconds = std::clamp(std::stod(v), 1.0, 120.0);
         else {
@@ -137,7 +145,17 @@ int main(int argc, char** argv) {
             c.set_tcp_nodelay(true);
             std::string poll = PlainBody({{"uuid", "load"}, {"userId", std::stoll(id)}});
             start.arrive_and_wait();
+            // Paced players start spread over one beat, so their requests interleave.
+            auto beat = a.rate > 0 ? std::chrono::duration<double>(a.clients / a.rate)
+                                   : std::chrono::duration<double>(0);
+            auto next = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           beat * (static_cast<double>(i) / a.clients));
             for (int n = 0; !stop; ++n) {
+                if (a.rate > 0) {
+                    std::this_thread::sleep_until(next);
+                    next += std::chrono::duration_cast<Clock::duration>(beat);
+                    if (stop) break;
+                }
                 auto t0 = Clock::now();
                 bool upload = n % 2 == 1;
                 auto send = [&]() -> httplib::Result {
@@ -160,6 +178,9 @@ int main(int argc, char** argv) {
                     ++r.errors;
                     continue;
                 }
+                // The first exchange carries the TLS handshake; games keep their
+                // connection, so it is counted but not timed.
+                if (n == 0) continue;
                 (upload ? r.uploadMs : r.pollMs).push_back(ms);
             }
         });

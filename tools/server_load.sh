@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Bounded loopback load test of corvath-server: 200 concurrent players polling the
-# reward list and uploading gems for 10 s each run, against
+# reward list and uploading gems for 10 s each run, paced at 2,500 requests a second
+# (the players' beat) and then unpaced (the most the servers take), against
 #   1. one server on SQLite,
 #   2. one server on PostgreSQL (a throwaway cluster on a Unix socket),
 #   3. two server processes sharing that PostgreSQL database.
 # Every server and the cluster run on this machine and are stopped at the end.
-#   tools/server_load.sh [CLIENTS] [SECONDS]
+#   tools/server_load.sh [CLIENTS] [SECONDS] [RATE]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 clients=${1:-200}
 seconds=${2:-10}
+rate=${3:-2500}
 bash "$root/tools/deps.sh"
 export CCACHE_BASEDIR="$root"
 cmake --preset release -S "$root" >/dev/null
@@ -30,7 +32,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start NAME [serve options...]: a server with its own data dir; prints its port.
+# start NAME [serve options...]: a server with its own data dir; sets $port.
+# (Not in a subshell, so the server's id stays in $pids for the clean-up.)
 start() {
   local name=$1; shift
   mkdir -p "$work/$name"
@@ -38,13 +41,22 @@ start() {
     >"$work/$name/log" 2>&1 &
   pids+=($!)
   for _ in $(seq 200); do [ -s "$work/$name/port" ] && break; sleep 0.05; done
-  cat "$work/$name/port"
+  port=$(cat "$work/$name/port")
+}
+
+# run SETTINGS URL...: the paced run, then the unpaced one.
+run() {
+  local settings=$1; shift
+  local urls=()
+  for u in "$@"; do urls+=(--url "$u"); done
+  "$load" --client-settings "$settings" "${urls[@]}" --clients "$clients" --seconds "$seconds" \
+    --rate "$rate"
+  "$load" --client-settings "$settings" "${urls[@]}" --clients "$clients" --seconds "$seconds"
 }
 
 echo "== SQLite, one process"
-port=$(start sqlite)
-"$load" --client-settings "$work/sqlite/client.toml" --url "https://127.0.0.1:$port" \
-  --clients "$clients" --seconds "$seconds"
+start sqlite
+run "$work/sqlite/client.toml" "https://127.0.0.1:$port"
 
 pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
 if [ -z "$pgbin" ]; then echo "PostgreSQL not installed: skipped"; exit 0; fi
@@ -57,18 +69,19 @@ $as_pg "$pgbin/psql" -h "$work" -U postgres -q -c "CREATE DATABASE corvath" post
 db="postgresql:///corvath?host=$work&user=postgres"
 
 echo "== PostgreSQL, one process"
-port=$(start pg1 --db "$db")
-"$load" --client-settings "$work/pg1/client.toml" --url "https://127.0.0.1:$port" \
-  --clients "$clients" --seconds "$seconds"
-kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true; unset 'pids[-1]'
+start pg1 --db "$db"
+run "$work/pg1/client.toml" "https://127.0.0.1:$port"
+last=$((${#pids[@]} - 1))
+kill "${pids[$last]}"; wait "${pids[$last]}" 2>/dev/null || true; unset "pids[$last]"
 
 echo "== PostgreSQL, two processes sharing the database"
 # The second process uses the first one's keys and certificate, as a deployment would.
-port1=$(start pg2a --db "$db")
+start pg2a --db "$db"
+port1=$port
 mkdir -p "$work/pg2b"
 cp "$work/pg2a/"{ca.pem,ca.key,server.pem,server.key,rsa_private.pem} "$work/pg2b/"
 sed "s#$work/pg2a#$work/pg2b#" "$work/pg2a/secrets.toml" >"$work/pg2b/secrets.toml"
 chmod 600 "$work/pg2b/"*
-port2=$(start pg2b --db "$db")
-"$load" --client-settings "$work/pg2a/client.toml" --url "https://127.0.0.1:$port1" \
-  --url "https://127.0.0.1:$port2" --clients "$clients" --seconds "$seconds"
+start pg2b --db "$db"
+port2=$port
+run "$work/pg2a/client.toml" "https://127.0.0.1:$port1" "https://127.0.0.1:$port2"
