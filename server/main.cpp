@@ -144,9 +144,7 @@ int Serve(const Options& o) {
             s.publicUrl.empty() ? "https://" + host + ":" + std::to_string(port) : s.publicUrl);
         if (!o.portFile.empty()) {
             // Written whole and then renamed, so a reader never sees half a number.
-            fs::path tmp = o.portFile + ".tmp";
-            std::ofstream(tmp) << port << "\n";
-            fs::rename(tmp, o.portFile);
+            DevSetup::WritePrivate(o.portFile, std::to_string(port) + "\n");
         }
     });
     if (!started) return 1;

@@ -218,7 +218,9 @@ TEST_F(SaveTools, TheDataDirIsOwnerOnly) {
     Program game({"play", "--headless", "--frames", "1", "--data-dir", data.string()}, logs.path());
     ASSERT_EQ(game.Wait(), 0) << game.Err();
     EXPECT_EQ(Mode(data), 0700u);
-    for (const auto& e : fs::directory_iterator(data)) EXPECT_EQ(Mode(e.path()), 0600u) << e.path();
+    // Folders in it (the local backend's) are owner-only too.
+    for (const auto& e : fs::recursive_directory_iterator(data))
+        EXPECT_EQ(Mode(e.path()), e.is_directory() ? 0700u : 0600u) << e.path();
 }
 
 // A data dir this user may read but not write (a backup, another user's copy).
