@@ -35,10 +35,15 @@ void AudioSource::StopVoices() {
     oneShots_.clear();
 }
 
-void AudioSource::Play() {
+void AudioSource::Play(float fadeOutPrevious) {
     if (!clip || !isActiveAndEnabled()) return;
     AudioBackend& b = Audio::Backend();
-    if (voice_) b.Stop(voice_);
+    if (voice_) {
+        if (fadeOutPrevious > 0)
+            b.FadeOut(voice_, fadeOutPrevious);
+        else
+            b.Stop(voice_);
+    }
     // Paused one-shots play on with the source; left paused they would hold their channels.
     if (paused_)
         for (auto& s : oneShots_) b.Pause(s.voice, false);

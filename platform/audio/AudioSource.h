@@ -28,7 +28,9 @@ class AudioSource : public Component {
     bool playOnAwake = false;
 
     // Plays `clip` from the start (restarts it when playing). Nothing without a clip.
-    void Play();
+    // What played before fades out over fadeOutPrevious seconds (0: stops at once), so
+    // a change of music does not click.
+    void Play(float fadeOutPrevious = 0);
     // Stops the clip and every one-shot.
     void Stop();
     void Pause();

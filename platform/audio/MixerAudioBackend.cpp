@@ -103,6 +103,19 @@ void MixerAudioBackend::Stop(Voice voice) {
     if (ch >= 0) Mix_HaltChannel(ch);
 }
 
+void MixerAudioBackend::FadeOut(Voice voice, float seconds) {
+    int ch = ChannelOf(voice);
+    if (ch < 0) return;
+    int ms = static_cast<int>(seconds * 1000);
+    if (ms <= 0) {
+        Mix_HaltChannel(ch);
+        return;
+    }
+    Mix_FadeOutChannel(ch, ms);
+    // The channel plays on while it fades; it is no longer this voice's.
+    channelVoice_[static_cast<size_t>(ch)] = 0;
+}
+
 void MixerAudioBackend::SetVolume(Voice voice, float volume) {
     int ch = ChannelOf(voice);
     if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));

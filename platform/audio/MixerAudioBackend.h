@@ -22,6 +22,7 @@ class MixerAudioBackend : public AudioBackend {
 
     Voice Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override;
     void Stop(Voice voice) override;
+    void FadeOut(Voice voice, float seconds) override;
     void SetVolume(Voice voice, float volume) override;
     void Pause(Voice voice, bool paused) override;
     bool audible() const override { return true; }
