@@ -3,6 +3,7 @@
 #include "core/GameGPS.h"
 #include "core/GameManager.h"
 #include "core/ItemList.h"
+#include "core/SDialogManager.h"
 #include "hub/PanelStats.h"
 #include "items/Inventory.h"
 #include "items/InventoryPanel.h"
@@ -11,13 +12,16 @@
 #include "items/ItemWords.h"
 #include "items/ProbabilityArmor.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "presentation/GuideView.h"
+#include "presentation/SettingsScript.h"
 
 namespace app {
 
 namespace {
 
-const char* const kPanels[] = {"bag", "card", "stats"};
+const char* const kPanels[] = {"bag", "card", "stats", "settings", "guide"};
 const char* const kKits[] = {"bag", "helmets", "legendary", "run"};
 
 template <size_t N>
@@ -105,6 +109,11 @@ void ArmDevPanels(const std::string& panel, const std::string& kit) {
         if (panel == "bag" || panel == "card") items::OpenInventory();
         if (panel == "stats")
             if (auto p = hub::PanelStats::instance) p->OpenPanel();
+        if (panel == "settings")
+            if (auto* s = platform::GameObject::FindObjectOfType<presentation::SettingsScript>())
+                s->OpenPanel();
+        if (panel == "guide")
+            core::SDialogManager::instance().OpenDialog<presentation::GuideView>();
     });
 }
 

@@ -5,14 +5,17 @@
 #include "core/SManager.h"
 #include "core/SPlayer.h"
 #include "core/SceneNames.h"
+#include "core/TutorialFlags.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/RenderSystem.h"
+#include "presentation/Tutorial.h"
 #include "scenes/BattleScene.h"
 #include "scenes/CoreScenes.h"
 #include "scenes/DialogTemplates.h"
+#include "scenes/PresentationViews.h"
 #include "sdk/MainThreadQueue.h"
 #include "sdk/SdkBoot.h"
 
@@ -51,6 +54,7 @@ bool OpenGame(const GameSetup& setup, std::string& error) {
     }
     scenes::RegisterCoreScenes();
     scenes::RegisterDialogTemplates();
+    scenes::RegisterGuidePage();
     scenes::RegisterBattleScene();
     if (!platform::SceneManager::HasScene(setup.scene)) {
         error = "no scene named " + setup.scene;
@@ -67,6 +71,11 @@ void StartGame(const GameSetup& setup) {
     if (setup.level > 0) {
         core::GameManager::lvlGeneral = setup.level;
         core::GameManager::arena = setup.arena;
+    }
+    if (setup.tutorial) {
+        presentation::Tutorial::showOnStart = true;
+        core::TutorialFlags::isOverTut = false;
+        core::TutorialFlags::isOverTutBattle = false;
     }
     // The boot object starts the services in the first scene; a run that begins
     // elsewhere (a designer's shortcut) loads the save table and boots at once.

@@ -13,6 +13,7 @@ struct GameSetup {
     std::string scene = core::kInitScene;
     int level = 0;  // battle scene level (0: keep the stored one)
     bool arena = false;
+    bool tutorial = false;  // show the tutorials instead of counting them as seen
 };
 
 // Opens the picture and the sound and registers the scenes; touches nothing

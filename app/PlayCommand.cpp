@@ -31,6 +31,7 @@ struct PlayOptions {
     std::string scene = core::kInitScene;
     int level = 0;  // 0: the stored one
     bool arena = false;
+    bool tutorial = false;
     std::string panel;
     std::string kit;
 } g_play;
@@ -59,8 +60,10 @@ int Play() {
     setup.scene = g_play.scene;
     setup.level = g_play.level;
     setup.arena = g_play.arena;
+    setup.tutorial = g_play.tutorial;
     if (!g_play.panel.empty() && !ValidPanel(g_play.panel)) {
-        std::cerr << "Unknown panel \"" << g_play.panel << "\" (bag, card, stats)\n";
+        std::cerr << "Unknown panel \"" << g_play.panel
+                  << "\" (bag, card, stats, settings, guide)\n";
         return 2;
     }
     if (!g_play.kit.empty() && !ValidKit(g_play.kit)) {
@@ -138,8 +141,11 @@ void AddPlayCommand(CLI::App& cli) {
     cmd->add_option("--level", g_play.level, "Dungeon level for the battle scene, 1 or more")
         ->check(AtLeast(1));
     cmd->add_flag("--arena", g_play.arena, "Open the battle scene as an arena stage");
-    cmd->add_option("--panel", g_play.panel,
-                    "Development: open a panel once the scene runs (bag, card, stats)");
+    cmd->add_flag("--tutorial", g_play.tutorial,
+                  "Show the hub and battle tutorials (as shipped they count as seen)");
+    cmd->add_option(
+        "--panel", g_play.panel,
+        "Development: open a panel once the scene runs (bag, card, stats, settings, guide)");
     cmd->add_option("--kit", g_play.kit,
                     "Development: grant a set of gear through the game's own operations "
                     "(bag, helmets, legendary, run)");

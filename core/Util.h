@@ -31,7 +31,12 @@
 namespace core {
 
 // Which rating prompt opened the rating dialog (the account layer's guide keys).
-enum class GuideConfigKey { LevelGuideOpen = 0, GameDurationOpen = 1, LevelGuideData = 2, GameDurationData = 3 };
+enum class GuideConfigKey {
+    LevelGuideOpen = 0,
+    GameDurationOpen = 1,
+    LevelGuideData = 2,
+    GameDurationData = 3
+};
 
 // What the pay server sends about the level-count rating prompt.
 struct LevelGuideConfigData {

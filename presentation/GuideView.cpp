@@ -39,10 +39,13 @@ void GuideView::OnEnter() {
 }
 
 void GuideView::InitTouchListener() {
-    AddButtonClick("close", [this] { Close(); }, 0.5f);
+    AddButtonClick(
+        "close", [this] { Close(); }, 0.5f);
     for (int n = 1; n <= 5; ++n)
-        AddButtonClick("bg/Image/star" + std::to_string(n), [this, n] { SelectStar(n); }, 0);
-    AddButtonClick("bg/gobtn/go", [this] { Go(); }, 0.5f);
+        AddButtonClick(
+            "bg/Image/star" + std::to_string(n), [this, n] { SelectStar(n); }, 0);
+    AddButtonClick(
+        "bg/gobtn/go", [this] { Go(); }, 0.5f);
 }
 
 void GuideView::ShowText(int index) {

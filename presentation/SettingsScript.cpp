@@ -24,8 +24,10 @@ using SM = SoundManager;
 void SettingsScript::Start() {
     SM::muteMusic = core::GameGPS::GetBool(SM::kMuteMusicKey, false);
     SM::muteSound = core::GameGPS::GetBool(SM::kMuteSoundKey, false);
-    if (sliderSound) sliderSound->SetValueWithoutNotify(core::GameGPS::GetFloat(SM::kEffectsVolumeKey, 1));
-    if (sliderMusic) sliderMusic->SetValueWithoutNotify(core::GameGPS::GetFloat(SM::kMusicVolumeKey, 1));
+    if (sliderSound)
+        sliderSound->SetValueWithoutNotify(core::GameGPS::GetFloat(SM::kEffectsVolumeKey, 1));
+    if (sliderMusic)
+        sliderMusic->SetValueWithoutNotify(core::GameGPS::GetFloat(SM::kMusicVolumeKey, 1));
     ShowMutes();
     if (Panel) Panel->SetActive(false);
     isOpen = false;

@@ -41,7 +41,8 @@ class Worker {
                 }
             } else {
                 for (const std::string& name : names)
-                    if (!known(name) && std::find(queue_.begin(), queue_.end(), name) == queue_.end())
+                    if (!known(name) &&
+                        std::find(queue_.begin(), queue_.end(), name) == queue_.end())
                         queue_.push_back(name);
             }
             if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });

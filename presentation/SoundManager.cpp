@@ -113,7 +113,8 @@ void SoundManager::UseShippedSounds() {
     if (!platform::Audio::audible()) return;
     shipped_ = true;
     std::vector<std::string> names;
-    for (const Shipped& s : ShippedEffects()) names.insert(names.end(), s.names.begin(), s.names.end());
+    for (const Shipped& s : ShippedEffects())
+        names.insert(names.end(), s.names.begin(), s.names.end());
     SoundBank::Request(names);
     SoundBank::Request(kHubMusic);
     SoundBank::Request(kBattleMusic);
@@ -137,7 +138,8 @@ void SoundManager::ResolveShipped() {
         if (made.size() > list.size()) list = std::move(made);
         missing |= list.size() < s.names.size();
     }
-    for (auto [names, list] : {std::pair{&kHubMusic, &music}, std::pair{&kBattleMusic, &musicBattle}}) {
+    for (auto [names, list] :
+         {std::pair{&kHubMusic, &music}, std::pair{&kBattleMusic, &musicBattle}}) {
         if (list->size() == names->size()) continue;
         ClipList made;
         for (const std::string& n : *names)
@@ -168,20 +170,47 @@ void SoundManager::PlaySound(int id) {
     }
     Clip clip;
     switch (static_cast<Sound>(id)) {
-        case Sound::Appoint: clip = appoint; break;
-        case Sound::OpenChest: clip = openChest; break;
-        case Sound::BowShot: clip = Pick(BowShot); break;
-        case Sound::SwordShot: clip = Pick(SwordShot); break;
-        case Sound::CoinDrop: clip = Pick(coinDrop); break;
-        case Sound::MonsterSwoosh: clip = Pick(monstrSwoosh); break;
-        case Sound::Upgrade: clip = upgrade; break;
-        case Sound::WinBattle: clip = winbattle; break;
-        case Sound::LoseBattle: clip = losebattle; break;
-        case Sound::OpenInv: clip = openInv; break;
-        case Sound::MonsterHit: clip = Pick(monstrHit); break;
-        case Sound::SelectMenu: clip = selectMenu; break;
-        case Sound::DissSound: clip = dissSound; break;
-        case Sound::Move: break;
+        case Sound::Appoint:
+            clip = appoint;
+            break;
+        case Sound::OpenChest:
+            clip = openChest;
+            break;
+        case Sound::BowShot:
+            clip = Pick(BowShot);
+            break;
+        case Sound::SwordShot:
+            clip = Pick(SwordShot);
+            break;
+        case Sound::CoinDrop:
+            clip = Pick(coinDrop);
+            break;
+        case Sound::MonsterSwoosh:
+            clip = Pick(monstrSwoosh);
+            break;
+        case Sound::Upgrade:
+            clip = upgrade;
+            break;
+        case Sound::WinBattle:
+            clip = winbattle;
+            break;
+        case Sound::LoseBattle:
+            clip = losebattle;
+            break;
+        case Sound::OpenInv:
+            clip = openInv;
+            break;
+        case Sound::MonsterHit:
+            clip = Pick(monstrHit);
+            break;
+        case Sound::SelectMenu:
+            clip = selectMenu;
+            break;
+        case Sound::DissSound:
+            clip = dissSound;
+            break;
+        case Sound::Move:
+            break;
     }
     if (clip && audioSource) audioSource->PlayOneShot(clip);
 }

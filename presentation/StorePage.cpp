@@ -11,7 +11,8 @@ namespace presentation {
 namespace {
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() > prefix.size() && core::Util::EqualsIgnoreCase(s.substr(0, prefix.size()), prefix);
+    return s.size() > prefix.size() &&
+           core::Util::EqualsIgnoreCase(s.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
@@ -61,8 +62,8 @@ bool StorePage::Open(std::string_view packageId) {
     }
     if (core::Util::IsAndroid()) return OpenAddress(MarketUri(packageId));
     platform::log::Warn("Failed to open Google Play Store: no store app on this device");
-    std::string web = platform::Config::GetString(
-        "game.store_web_url", "https://play.google.com/store/apps/details?id=");
+    std::string web = platform::Config::GetString("game.store_web_url",
+                                                  "https://play.google.com/store/apps/details?id=");
     return OpenAddress(web + std::string(packageId));
 }
 

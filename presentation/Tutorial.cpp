@@ -143,10 +143,11 @@ void Tutorial::PlaceFrame(int id) {
         for (int i = 1; i < 4; ++i) PlaceRect(shades[size_t(i)].get(), {0, 0, 0, 0});
     } else {
         float top = lit.y + lit.height;
-        PlaceRect(shades[0].get(), {0, top, w, h - top});                 // above
-        PlaceRect(shades[1].get(), {0, 0, w, lit.y});                     // below
-        PlaceRect(shades[2].get(), {0, lit.y, lit.x, lit.height});             // left
-        PlaceRect(shades[3].get(), {lit.x + lit.width, lit.y, w - lit.x - lit.width, lit.height});  // right
+        PlaceRect(shades[0].get(), {0, top, w, h - top});           // above
+        PlaceRect(shades[1].get(), {0, 0, w, lit.y});               // below
+        PlaceRect(shades[2].get(), {0, lit.y, lit.x, lit.height});  // left
+        PlaceRect(shades[3].get(),
+                  {lit.x + lit.width, lit.y, w - lit.x - lit.width, lit.height});  // right
     }
     // The text box goes to the half of the screen the lit control leaves free.
     platform::GameObject* box = Box ? Box.get() : nullptr;

@@ -23,6 +23,7 @@
 #include "platform/ui/UIImage.h"
 #include "scenes/DungeonTemplates.h"
 #include "scenes/ItemViews.h"
+#include "scenes/PresentationViews.h"
 
 namespace scenes {
 
@@ -128,6 +129,7 @@ void BuildBattleScene() {
     BuildJoystick(canvas);
     BuildMapButton(canvas);
     BuildBattleItemPanel(canvas);
+    BuildBattlePresentation(canvas);
 }
 
 void RegisterBattleScene() {

@@ -1,6 +1,7 @@
 #include "scenes/SceneViews.h"
 
 #include "scenes/ItemViews.h"
+#include "scenes/PresentationViews.h"
 
 #include "core/GameLoadManager.h"
 #include "core/SceneNames.h"
@@ -147,6 +148,7 @@ void BuildHubBackdrop() {
     hint->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, -60}, {900, 40});
     canvas->AddComponent<HubKeys>();
     BuildHubItemPanels(canvas);
+    BuildHubPresentation(canvas);
 }
 
 }  // namespace scenes

@@ -67,7 +67,8 @@ bool NoteToken(std::string_view token, std::vector<float>& hz, int& hold, std::s
         int n = 0;
         auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
         if (ec != std::errc() || end != count.data() + count.size() || n < 1 || n > 64) {
-            log::Warn(Where(source, "a note is held 1 to 64 steps: \"" + std::string(token) + "\""));
+            log::Warn(
+                Where(source, "a note is held 1 to 64 steps: \"" + std::string(token) + "\""));
             return false;
         }
         hold = n;
@@ -120,8 +121,8 @@ bool ParseVoice(const toml::table& t, std::vector<SynthVoice>& out, std::string_
     v.freqEnd = v.freq;
     if (!Number(t, "freq_end", v.freqEnd, kMinFreq, kMaxFreq, source)) return false;
     v.cutoffEnd = v.cutoff;
-    if (t.get("cutoff_end") && (v.cutoff == 0 || !Number(t, "cutoff_end", v.cutoffEnd, 20,
-                                                         kMaxFreq, source))) {
+    if (t.get("cutoff_end") &&
+        (v.cutoff == 0 || !Number(t, "cutoff_end", v.cutoffEnd, 20, kMaxFreq, source))) {
         if (v.cutoff == 0) log::Warn(Where(source, "\"cutoff_end\" needs a \"cutoff\""));
         return false;
     }
@@ -361,7 +362,8 @@ void RenderVoice(const SynthVoice& v, std::vector<float>& mix, Noise noise) {
             double env = 1;
             if (attack > 0 && t < attack) env = t / attack;
             float left = v.duration - t;
-            if (decay > 0 && left < decay) env = std::min(env, double(std::max(0.0f, left / decay)));
+            if (decay > 0 && left < decay)
+                env = std::min(env, double(std::max(0.0f, left / decay)));
             if (v.drop > 0) env *= std::exp(-t / v.drop);
             mix[first + i] += static_cast<float>(s * env * copyLevel);
         }
@@ -403,7 +405,8 @@ std::shared_ptr<AudioClip> SoundSynth::Render(const SoundDesc& desc) {
     if (desc.echoMix > 0 && desc.echoDelay > 0) {
         size_t d = static_cast<size_t>(std::llround(desc.echoDelay * rate));
         std::vector<float> wet(mix.size(), 0.0f);
-        for (size_t n = d; n < mix.size(); ++n) wet[n] = mix[n - d] + desc.echoFeedback * wet[n - d];
+        for (size_t n = d; n < mix.size(); ++n)
+            wet[n] = mix[n - d] + desc.echoFeedback * wet[n - d];
         for (size_t n = 0; n < mix.size(); ++n) mix[n] += desc.echoMix * wet[n];
     }
     if (desc.loop && frames > 0) {

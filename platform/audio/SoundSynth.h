@@ -60,14 +60,14 @@ struct SynthVoice {
     float decay = 0.05f;    // seconds
     float volume = 1;
     float duty = 0.5f;
-    float drop = 0;          // seconds of exponential fall; 0: none
+    float drop = 0;  // seconds of exponential fall; 0: none
     bool bandlimited = false;
-    float cutoff = 0;        // Hz; 0: no filter
-    float cutoffEnd = 0;     // Hz at the end; 0: cutoff
-    float vibrato = 0;       // semitones
-    float vibratoRate = 5;   // Hz
-    int unison = 1;          // 1..4
-    float detune = 0;        // cents between the outermost copies
+    float cutoff = 0;       // Hz; 0: no filter
+    float cutoffEnd = 0;    // Hz at the end; 0: cutoff
+    float vibrato = 0;      // semitones
+    float vibratoRate = 5;  // Hz
+    int unison = 1;         // 1..4
+    float detune = 0;       // cents between the outermost copies
 };
 
 struct SoundDesc {
@@ -85,7 +85,7 @@ struct SoundDesc {
 class SoundSynth {
   public:
     static constexpr int kSampleRate = 44100;
-    static constexpr float kMaxSeconds = 60;  // longer descriptions are refused
+    static constexpr float kMaxSeconds = 60;    // longer descriptions are refused
     static constexpr size_t kMaxVoices = 8192;  // notes included
 
     // Parses a description; nullopt (and a log line naming `source`) when malformed.

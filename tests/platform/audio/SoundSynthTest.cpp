@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <filesystem>
+#include <vector>
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/SoundSynth.h"
@@ -69,28 +69,27 @@ TEST_P(Malformed, YieldsNoSoundAndSaysWhy) {
 // label, description, part of the log line
 INSTANTIATE_TEST_SUITE_P(
     Synth, Malformed,
-    testing::Values(BadCase{"NotToml", "[[voice]\nduration = ", "bad.toml"},
-                    BadCase{"NoVoices", "volume = 0.5", "no [[voice]]"},
-                    BadCase{"VoiceNotATable", "voice = [1, 2]", "list of tables"},
-                    BadCase{"UnknownWave", "[[voice]]\nwave = \"kazoo\"", "unknown wave"},
-                    BadCase{"NegativeDuration", "[[voice]]\nduration = -1", "\"duration\""},
-                    BadCase{"TextForNumber", "[[voice]]\nfreq = \"high\"", "\"freq\""},
-                    BadCase{"Inaudible", "[[voice]]\nfreq = 0", "\"freq\""},
-                    BadCase{"LoudVolume", "volume = 3\n[[voice]]", "\"volume\""},
-                    BadCase{"TooLong", "[[voice]]\nstart = 59\nduration = 2", "last"},
-                    BadCase{"NotesWithoutStep", "[[voice]]\nnotes = [\"C4\"]", "\"step\""},
-                    BadCase{"NotANote", "[[voice]]\nnotes = [\"H2\"]\nstep = 0.1", "not a note"},
-                    BadCase{"OnlyRests", "[[voice]]\nnotes = [\"-\"]\nstep = 0.1", "last"},
-                    BadCase{"LoopWithoutLength", "loop = true\n[[voice]]", "\"length\""},
-                    BadCase{"LoopNotAFlag", "loop = 1\nlength = 1\n[[voice]]", "\"loop\""},
-                    BadCase{"EchoWithoutDelay", "echo_mix = 0.3\n[[voice]]", "\"echo_delay\""},
-                    BadCase{"LoudnessAboveFullScale", "loudness = 3\n[[voice]]", "\"loudness\""},
-                    BadCase{"SweepWithoutCutoff", "[[voice]]\ncutoff_end = 500", "\"cutoff\""},
-                    BadCase{"TooManyCopies", "[[voice]]\nunison = 5", "\"unison\""},
-                    BadCase{"HeldTooLong",
-                            "[[voice]]\nnotes = [\"C4*65\"]\nstep = 0.1", "held 1 to 64"},
-                    BadCase{"BadChord", "[[voice]]\nnotes = [\"C4+X4\"]\nstep = 0.1",
-                            "not a note: \"X4\""}),
+    testing::Values(
+        BadCase{"NotToml", "[[voice]\nduration = ", "bad.toml"},
+        BadCase{"NoVoices", "volume = 0.5", "no [[voice]]"},
+        BadCase{"VoiceNotATable", "voice = [1, 2]", "list of tables"},
+        BadCase{"UnknownWave", "[[voice]]\nwave = \"kazoo\"", "unknown wave"},
+        BadCase{"NegativeDuration", "[[voice]]\nduration = -1", "\"duration\""},
+        BadCase{"TextForNumber", "[[voice]]\nfreq = \"high\"", "\"freq\""},
+        BadCase{"Inaudible", "[[voice]]\nfreq = 0", "\"freq\""},
+        BadCase{"LoudVolume", "volume = 3\n[[voice]]", "\"volume\""},
+        BadCase{"TooLong", "[[voice]]\nstart = 59\nduration = 2", "last"},
+        BadCase{"NotesWithoutStep", "[[voice]]\nnotes = [\"C4\"]", "\"step\""},
+        BadCase{"NotANote", "[[voice]]\nnotes = [\"H2\"]\nstep = 0.1", "not a note"},
+        BadCase{"OnlyRests", "[[voice]]\nnotes = [\"-\"]\nstep = 0.1", "last"},
+        BadCase{"LoopWithoutLength", "loop = true\n[[voice]]", "\"length\""},
+        BadCase{"LoopNotAFlag", "loop = 1\nlength = 1\n[[voice]]", "\"loop\""},
+        BadCase{"EchoWithoutDelay", "echo_mix = 0.3\n[[voice]]", "\"echo_delay\""},
+        BadCase{"LoudnessAboveFullScale", "loudness = 3\n[[voice]]", "\"loudness\""},
+        BadCase{"SweepWithoutCutoff", "[[voice]]\ncutoff_end = 500", "\"cutoff\""},
+        BadCase{"TooManyCopies", "[[voice]]\nunison = 5", "\"unison\""},
+        BadCase{"HeldTooLong", "[[voice]]\nnotes = [\"C4*65\"]\nstep = 0.1", "held 1 to 64"},
+        BadCase{"BadChord", "[[voice]]\nnotes = [\"C4+X4\"]\nstep = 0.1", "not a note: \"X4\""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(SoundSynth, NoteNames) {
@@ -183,11 +182,12 @@ TEST(SoundSynth, ALoopWrapsWhatRingsPastItsEndOntoItsStart) {
 }
 
 TEST(SoundSynth, AnEchoRepeatsTheSoundAfterItsDelay) {
-    SoundDesc d{.length = 0.5f,
-                .voices = {{.duration = 0.05f, .freq = 300, .freqEnd = 300, .attack = 0, .decay = 0}},
-                .echoDelay = 0.2f,
-                .echoFeedback = 0.5f,
-                .echoMix = 0.5f};
+    SoundDesc d{
+        .length = 0.5f,
+        .voices = {{.duration = 0.05f, .freq = 300, .freqEnd = 300, .attack = 0, .decay = 0}},
+        .echoDelay = 0.2f,
+        .echoFeedback = 0.5f,
+        .echoMix = 0.5f};
     auto c = SoundSynth::Render(d);
     double dry = Rms(*c, 0, 0.05f);
     EXPECT_NEAR(Rms(*c, 0.2f, 0.25f) / dry, 0.5, 0.02);
@@ -220,8 +220,12 @@ double Amplitude(const AudioClip& c, double hz) {
 TEST(SoundSynth, BandlimitedEdgesAndTheFilterTakeTheHarshnessOut) {
     // The 31st harmonic of 1500 Hz (46.5 kHz) folds back to 2400 Hz, no note of the
     // square's own: pure alias. 0.2 s holds whole periods of both.
-    SynthVoice square{.wave = Waveform::Square, .duration = 0.2f, .freq = 1500, .freqEnd = 1500,
-                      .attack = 0, .decay = 0};
+    SynthVoice square{.wave = Waveform::Square,
+                      .duration = 0.2f,
+                      .freq = 1500,
+                      .freqEnd = 1500,
+                      .attack = 0,
+                      .decay = 0};
     SoundDesc d{.volume = 0.5f, .voices = {square}};
     double naive = Amplitude(*SoundSynth::Render(d), 2400);
     d.voices[0].bandlimited = true;
@@ -231,8 +235,8 @@ TEST(SoundSynth, BandlimitedEdgesAndTheFilterTakeTheHarshnessOut) {
     EXPECT_NEAR(Amplitude(*SoundSynth::Render(d), 1500), 0.5 * 4 / 3.14159, 0.02)
         << "the note itself stays";
 
-    SoundDesc high{.voices = {{.duration = 0.2f, .freq = 6000, .freqEnd = 6000, .attack = 0,
-                               .decay = 0}}};
+    SoundDesc high{
+        .voices = {{.duration = 0.2f, .freq = 6000, .freqEnd = 6000, .attack = 0, .decay = 0}}};
     double open = Rms(*SoundSynth::Render(high), 0.05f, 0.2f);
     high.voices[0].cutoff = high.voices[0].cutoffEnd = 300;
     EXPECT_LT(Rms(*SoundSynth::Render(high), 0.05f, 0.2f), open * 0.01);
