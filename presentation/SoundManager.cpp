@@ -236,7 +236,8 @@ void SoundManager::StartTrack(MusicList list, float fadeOut) {
     list_ = list;
     Clip next = Pick(ListOf(list));
     if (!next || !audioSourceMusic) {
-        pending_ = list;  // starts when its clips are made
+        pending_ = list;  // starts when its clips are made, which goes first now
+        if (shipped_) SoundBank::Request(list == MusicList::Battle ? kBattleMusic : kHubMusic, true);
         return;
     }
     pending_ = MusicList::None;
