@@ -237,7 +237,8 @@ void SoundManager::StartTrack(MusicList list, float fadeOut) {
     Clip next = Pick(ListOf(list));
     if (!next || !audioSourceMusic) {
         pending_ = list;  // starts when its clips are made, which goes first now
-        if (shipped_) SoundBank::Request(list == MusicList::Battle ? kBattleMusic : kHubMusic, true);
+        if (shipped_)
+            SoundBank::Request(list == MusicList::Battle ? kBattleMusic : kHubMusic, true);
         return;
     }
     pending_ = MusicList::None;
