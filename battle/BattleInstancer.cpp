@@ -5,6 +5,7 @@
 #include "battle/BattleTheme.h"
 #include "battle/BattleThemeLook.h"
 #include "battle/BattleTileLook.h"
+#include "combat/Character.h"
 #include "dungeon/Level.h"
 #include "dungeon/WallScript.h"
 #include "platform/engine/Engine.h"
@@ -59,7 +60,11 @@ void BattleInstancer::Instantiate(const Placement& p) {
         const bool character = p.role == Placement::Role::Goblin || p.isBoss;
         t.localPosition = {p.x, p.y, t.localPosition.z + (character ? 0 : p.z)};
         t.localRotation = std::fmod(p.rotation, 360.0f);
-        if (p.isBoss) t.localScale = {kBossScale, kBossScale};
+        if (p.isBoss) {
+            t.localScale = {kBossScale, kBossScale};
+            // The character rolls the boss' strength and look when it starts.
+            if (auto* c = g->GetComponent<combat::Character>()) c->isBoss = true;
+        }
         if (auto* tile = g->GetComponent<dungeon::WallScript>()) tile->num = p.floorNumber;
         const char* folder = setup ? ThemeFolder(setup->theme) : nullptr;
         if (auto* look = g->GetComponent<BattleTileLook>())

@@ -1,5 +1,6 @@
 #include "combat/CharacterControls.h"
 
+#include "combat/Character.h"
 #include "combat/JstPos.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/Time.h"
@@ -102,6 +103,11 @@ void CharacterControls::Update() {
 
 void CharacterControls::Move() {
     if (!FindHero()) return;
+    // A fallen hero stays where it fell.
+    if (const Character* c = hero->GetComponent<Character>(); c && c->curHealth <= 0) {
+        _moving = false;
+        return;
+    }
     const JstPos* zones = JstPos::instance;
     if (rig) rig->SetFacing(FacingFrom(zones, rig->facing()));
 

@@ -4,6 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
 #include "platform/render/Sprite.h"
 
 namespace combat {
@@ -11,9 +12,9 @@ namespace combat {
 using platform::AnimationClip;
 using platform::AnimatorController;
 
-std::shared_ptr<AnimatorController> CharacterRig::MakeController(int idleFrames, int runFrames,
-                                                                 float idleFps, float runFps) {
-    auto frames = [](const char* what, int n) {
+std::shared_ptr<AnimatorController> CharacterRig::MakeController(
+    int idleFrames, int runFrames, float idleFps, float runFps, const std::vector<RigClip>& extra) {
+    auto frames = [](const std::string& what, int n) {
         std::vector<std::string> out;
         for (int i = 0; i < n; ++i) out.push_back(what + std::to_string(i));
         return out;
@@ -39,10 +40,36 @@ std::shared_ptr<AnimatorController> CharacterRig::MakeController(int idleFrames,
     c->defaultState = "Idle";
     c->parameters = {{.name = "State", .type = platform::ParameterType::Int}};
     using platform::ConditionMode;
-    c->transitions = {
-        {.from = "Idle", .to = "Run", .conditions = {{ConditionMode::Equals, "State", kRun}}},
-        {.from = "Run", .to = "Idle", .conditions = {{ConditionMode::NotEqual, "State", kRun}}},
-    };
+    bool hasDeath = false;
+    for (const RigClip& x : extra) {
+        if (x.name.empty() || x.frames <= 0) continue;
+        AnimationClip clip{.name = x.name, .loop = false};
+        clip.sprites = frames(x.name, x.frames);
+        clip.frameRate = x.fps > 0 ? x.fps : 12;
+        clip.length = static_cast<float>(x.frames) / clip.frameRate;
+        if (x.strike >= 0)
+            clip.events.push_back(
+                {.time = std::min(x.strike, clip.length), .function = "UseSpellGeneral"});
+        c->clips.push_back(clip);
+        c->states.push_back({.name = x.name, .clip = x.name});
+        if (x.name == "Death") {
+            hasDeath = true;
+        } else {
+            // An attack or a hit plays through, then back to idle (and on to run).
+            c->transitions.push_back({.from = x.name, .to = "Idle", .hasExitTime = true});
+        }
+    }
+    // Dying wins over everything, and holds (a clip-less state keeps the last frame).
+    if (!hasDeath) c->states.push_back({.name = "Death"});
+    c->transitions.insert(
+        c->transitions.begin(),
+        {.from = platform::kAnyState,
+         .to = "Death",
+         .conditions = {{ConditionMode::Equals, "State", static_cast<float>(kDeath)}}});
+    c->transitions.push_back(
+        {.from = "Idle", .to = "Run", .conditions = {{ConditionMode::Equals, "State", kRun}}});
+    c->transitions.push_back(
+        {.from = "Run", .to = "Idle", .conditions = {{ConditionMode::NotEqual, "State", kRun}}});
     return c;
 }
 
@@ -52,7 +79,7 @@ void CharacterRig::Awake() {
     animator_ = GetComponent<platform::Animator>();
     if (!animator_)
         animator_ = gameObject()->AddComponent<platform::Animator>(
-            MakeController(idleFrames, runFrames, idleFps, runFps));
+            MakeController(idleFrames, runFrames, idleFps, runFps, clips));
     animator_->SetInteger("State", state_);
     // Neighbours should not breathe in step: start the loop at a phase of the cell.
     const platform::Vec3 p = transform().position();
@@ -67,9 +94,64 @@ void CharacterRig::Awake() {
 }
 
 void CharacterRig::SetState(int state) {
-    if (state != kRun) state = kIdle;
+    if (state_ == kDeath) return;  // a dead rig stays dead
+    if (state != kRun && state != kDeath) state = kIdle;
     state_ = state;
     if (animator_) animator_->SetInteger("State", state);
+    // Death is taken in the animator's next update, from whatever plays.
+}
+
+void CharacterRig::SetLook(const std::string& folder) {
+    if (folder == spriteFolder) return;
+    spriteFolder = folder;
+    frames_.clear();
+    Show();
+}
+
+const RigClip* CharacterRig::Clip(std::string_view name) const {
+    for (const RigClip& c : clips)
+        if (c.name == name && c.frames > 0) return &c;
+    return nullptr;
+}
+
+const RigClip* CharacterRig::CurrentClip() const {
+    return animator_ ? Clip(animator_->currentStateName()) : nullptr;
+}
+
+bool CharacterRig::HasClip(std::string_view clip) const {
+    return Clip(clip) != nullptr;
+}
+
+float CharacterRig::ClipLength(std::string_view clip) const {
+    const RigClip* c = Clip(clip);
+    return c && c->fps > 0 ? static_cast<float>(c->frames) / c->fps : 0;
+}
+
+bool CharacterRig::InAttack() const {
+    const RigClip* c = CurrentClip();
+    return c && c->strike >= 0;
+}
+
+bool CharacterRig::PlayAttack(std::string_view clip) {
+    if (state_ == kDeath || !animator_) return false;
+    const RigClip* c = Clip(clip);
+    if (!c || c->strike < 0) c = Clip("Attack");
+    if (!c || c->strike < 0) return false;
+    animator_->Play(c->name);
+    return true;
+}
+
+void CharacterRig::PlayHit() {
+    flash_ = 0.14f;
+    if (body) body->color = hitFlash;
+    if (state_ == kDeath || !animator_ || !HasClip("Hit")) return;
+    if (animator_->IsInState("Idle") || animator_->IsInState("Run")) animator_->Play("Hit");
+}
+
+void CharacterRig::Update() {
+    if (flash_ <= 0) return;
+    flash_ -= platform::Time::deltaTime();
+    if (flash_ <= 0 && body) body->color = platform::Color::White();
 }
 
 void CharacterRig::SetFacing(Facing f) {
@@ -78,14 +160,50 @@ void CharacterRig::SetFacing(Facing f) {
     Show();
 }
 
+const CharacterRig::Frames& CharacterRig::FramesFor(const std::string& frame) {
+    auto it = frames_.find(frame);
+    if (it != frames_.end()) return it->second;
+    Frames f;
+    static const char* const kDirs[3] = {"Down", "Up", "Side"};
+    // The clip this frame belongs to: its name without the trailing number.
+    size_t cut = frame.size();
+    while (cut > 0 && frame[cut - 1] >= '0' && frame[cut - 1] <= '9') --cut;
+    const RigClip* clip = Clip(std::string_view(frame).substr(0, cut));
+    for (int d = 0; d < 3; ++d) {
+        if (d > 0 && !fourFacings) {
+            f.set[d] = f.set[0];
+            f.fx[d] = f.fx[0];
+            continue;
+        }
+        const std::string base = spriteFolder + "/" + kDirs[d];
+        f.set[d] = platform::Resources::Load<platform::Sprite>(base + frame);
+        if (clip && clip->fx)
+            f.fx[d] = platform::Resources::Load<platform::Sprite>(base + frame.substr(0, cut) +
+                                                                  "Fx" + frame.substr(cut));
+    }
+    return frames_.emplace(frame, std::move(f)).first->second;
+}
+
 void CharacterRig::Show() {
     if (frame_.empty() || spriteFolder.empty()) return;
     const bool side = fourFacings && (facing_ == Facing::Left || facing_ == Facing::Right);
-    const char* dir = !fourFacings ? "Down" : facing_ == Facing::Up ? "Up" : side ? "Side" : "Down";
-    shown_ = platform::Resources::Load<platform::Sprite>(spriteFolder + "/" + dir + frame_);
+    const int set = !fourFacings ? 0 : facing_ == Facing::Up ? 1 : side ? 2 : 0;
+    const Frames& f = FramesFor(frame_);
+    shown_ = f.set[set];
     if (body) {
         body->sprite = shown_;
         body->flipX = side && facing_ == Facing::Left;
+    }
+    const std::shared_ptr<platform::Sprite>& fx = f.fx[set];
+    if (fx || fxView_) {
+        if (!fxView_) {
+            auto* g = platform::GameObject::Create("Trail", &transform());
+            // Over the body and its gear; facing up the blade passes behind the head.
+            fxView_ = g->AddComponent<platform::SpriteRenderer>();
+        }
+        fxView_->sprite = fx;
+        fxView_->flipX = body && body->flipX;
+        fxView_->sortingOrder = (body ? body->sortingOrder : 0) + (facing_ == Facing::Up ? -1 : 6);
     }
     ShowWorn();
 }
@@ -129,6 +247,18 @@ void CharacterRig::ShowWorn() {
         if (worn_[i].empty() && !wornViews_[i]) continue;
         platform::SpriteRenderer* r = WornView(static_cast<WornPart>(i));
         if (worn_[i].empty()) {
+            r->sprite.reset();
+            continue;
+        }
+        // A fallen body lies without its gear; the blade's trail stands in for the
+        // held weapon while it swings.
+        if (state_ == kDeath) {
+            r->sprite.reset();
+            continue;
+        }
+        const bool hand =
+            i == static_cast<int>(WornPart::Weapon) || i == static_cast<int>(WornPart::Bow);
+        if (hand && fxView_ && fxView_->sprite) {
             r->sprite.reset();
             continue;
         }

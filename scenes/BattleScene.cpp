@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "scenes/CombatViews.h"
 #include "scenes/DungeonTemplates.h"
 #include "scenes/ItemViews.h"
 #include "scenes/PresentationViews.h"
@@ -99,6 +100,7 @@ void BuildBattleScene() {
     GameObject::Create("CharacterControls")->AddComponent<combat::CharacterControls>();
 
     GameObject* hero = Resources::Instantiate(kHeroTemplate);
+    BuildCombat();
 
     GameObject* camObj = GameObject::Create("Main Camera");
     camObj->tag = "MainCamera";
@@ -127,6 +129,7 @@ void BuildBattleScene() {
     shade->sprite = Resources::Load<Sprite>("Objects/Vignette");
     shade->raycastTarget = false;
     BuildJoystick(canvas);
+    BuildAttackButtons(canvas);
     BuildMapButton(canvas);
     BuildBattleItemPanel(canvas);
     BuildBattlePresentation(canvas);

@@ -7,7 +7,9 @@
 #include "battle/BattleGoblinSpawn.h"
 #include "battle/BattleThemeLook.h"
 #include "battle/BattleTileLook.h"
+#include "combat/Character.h"
 #include "combat/CharacterRig.h"
+#include "combat/CombatTemplates.h"
 #include "dungeon/WallScript.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -25,7 +27,7 @@ namespace {
 // Characters stand nearer than everything they walk over or past (floors, walls,
 // doors, chests, barrels, decorations, coins, the portal at -5) and behind what
 // spells leave in the world (-6 and nearer); their shadows lie just over the floor.
-constexpr float kCharacterDepth = -5.5f;
+constexpr float kCharacterDepth = combat::Character::kDepth;
 constexpr float kShadowDepth = 0.5f;
 constexpr int kCharacterOrder = 10;  // the hero over goblins at the same depth
 
@@ -125,20 +127,17 @@ void Shadow(GameObject* g, float width) {
     Draw(s, "Objects/Shadow");
 }
 
-void Goblin(const std::string& path, const std::string& look) {
-    Resources::RegisterTemplate(path, [look] {
+void Goblin(const std::string& path, const std::string& look, int curClass) {
+    Resources::RegisterTemplate(path, [look, curClass] {
         GameObject* g = Root("Goblin", "Enemy", kCharacterDepth);
-        // Standing still for now: pushed by nothing, blocking the hero.
-        g->AddComponent<Rigidbody2D>(Rigidbody2DDef{.bodyType = RigidbodyType2D::Kinematic});
+        // Heavier than the hero and quick to settle: a shove does not send it sliding.
+        g->AddComponent<Rigidbody2D>(
+            Rigidbody2DDef{.bodyType = RigidbodyType2D::Dynamic, .mass = 2, .linearDamping = 12});
         g->AddComponent<CircleCollider2D>(CircleCollider2DDef{.radius = 0.35f});
         auto* rig = g->AddComponent<combat::CharacterRig>();
-        rig->spriteFolder = look;
-        rig->fourFacings = false;
-        rig->idleFrames = 2;
-        rig->idleFps = 2.5f;
-        rig->runFrames = 0;  // they stand still for now
         rig->body = Draw(g, look + "/DownIdle0", kCharacterOrder);
         Shadow(g, 1);
+        combat::DressEnemy(g, look, curClass, 1.5f);
         return g;
     });
 }
@@ -211,9 +210,11 @@ void RegisterDungeonTemplates() {
         return g;
     });
 
-    Goblin("Prefab/Goblin/Goblin1", "Goblin/Goblin1");
-    Goblin("Prefab/Goblin/Goblin2", "Goblin/Goblin2");
-    Goblin("Prefab/Goblin/Goblin3", "Goblin/Goblin3");
+    // A club fighter, an archer and a shaman.
+    Goblin("Prefab/Goblin/Goblin1", "Goblin/Goblin1", combat::kWarrior);
+    Goblin("Prefab/Goblin/Goblin2", "Goblin/Goblin2", combat::kArcher);
+    Goblin("Prefab/Goblin/Goblin3", "Goblin/Goblin3", combat::kMage);
+    combat::RegisterCombatTemplates();
 
     Resources::RegisterTemplate(kHeroTemplate, [] {
         GameObject* g = Root("Hero", "Player", kCharacterDepth);
@@ -226,6 +227,7 @@ void RegisterDungeonTemplates() {
         rig->runFrames = 4;
         rig->body = Draw(g, "Hero/DownIdle0", kCharacterOrder + 1);
         Shadow(g, 1);
+        combat::DressHero(g);
         return g;
     });
 }

@@ -13,6 +13,7 @@
 // -2.5, doors -2.62, chests -2.9, the portal -3, coins -4, characters -5.5.
 // Floors, walls, corners and the decorations (Crystal) take the look of the level's
 // theme when the battle instancer places them (battle/BattleTheme.h).
+// The combat templates (spells -6, hit effects, health bars) are registered with these.
 // Registering again replaces the same templates. Main thread only.
 
 namespace scenes {

@@ -1,0 +1,26 @@
+#include "combat/Pointers.h"
+
+#include "platform/engine/ClassState.h"
+
+namespace combat {
+
+Pointers* Pointers::instance = nullptr;
+
+namespace {
+const platform::ClassState::Registrar kReset("combat::Pointers",
+                                             [] { Pointers::instance = nullptr; });
+}  // namespace
+
+void Pointers::Awake() {
+    instance = this;
+}
+
+void Pointers::OnCloned(const platform::CloneMap& map) {
+    for (auto& p : ShotPoint) map.Remap(p);
+}
+
+void Pointers::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+}  // namespace combat

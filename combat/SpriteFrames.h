@@ -1,0 +1,29 @@
+#pragma once
+// Shows the frames of the object's Animator on its SpriteRenderer: the clips of
+// spell objects and effects name their frames by sprite ("Spells/Explosion3").
+// Frames are loaded once per name. Put it on the object with both.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Component.h"
+
+namespace platform {
+class Sprite;
+}
+
+namespace combat {
+
+class SpriteFrames : public platform::Component {
+  public:
+    SpriteFrames() = default;
+    SpriteFrames(const SpriteFrames& o) : Component(o) {}  // frames load anew
+
+    void Awake() override;
+
+  private:
+    std::map<std::string, std::shared_ptr<platform::Sprite>, std::less<>> loaded_;
+};
+
+}  // namespace combat
