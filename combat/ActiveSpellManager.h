@@ -161,9 +161,6 @@ class ActiveSpellManager : public platform::Component {
     float sprintTimer = 0, defTimer = 0;
     float newSpeed = 0, oldSpeed = 0, diffSpeed = 0;
 
-    ActiveSpellManager() = default;
-    ActiveSpellManager(const ActiveSpellManager&) = default;
-
     // Starts a cast from an attack button (0 basic, 1..4 the special slots).
     void StartAnim(int button);
     // Applies a spell (the strike of the cast's animation, or at once for 6, 7, 10).

@@ -25,9 +25,6 @@ class ArrowScript : public platform::Component {
 
     static constexpr float kLife = 0.63f;  // seconds
 
-    ArrowScript() = default;
-    ArrowScript(const ArrowScript&) = default;
-
     void Start() override;
     void Update() override;
     void OnTriggerEnter2D(platform::Collider2D* other) override;

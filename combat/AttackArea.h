@@ -11,8 +11,6 @@ namespace combat {
 
 class AttackArea : public platform::Component {
   public:
-    AttackArea() = default;
-    AttackArea(const AttackArea&) = default;
     void OnTriggerEnter2D(platform::Collider2D* other) override;
     void OnTriggerExit2D(platform::Collider2D* other) override;
 };

@@ -48,26 +48,6 @@ float PingPong(double t, float length) {
 
 }  // namespace
 
-AttackButtons::AttackButtons(const AttackButtons& o)
-    : Component(o),
-      defaultAttackBG(o.defaultAttackBG),
-      specialAttack(o.specialAttack),
-      BGLerp(o.BGLerp),
-      imageSkill(o.imageSkill),
-      basicParts(o.basicParts),
-      cooldownText(o.cooldownText),
-      shade(o.shade) {}
-
-void AttackButtons::OnCloned(const platform::CloneMap& map) {
-    map.Remap(defaultAttackBG);
-    for (auto& r : specialAttack) map.Remap(r);
-    for (auto& r : BGLerp) map.Remap(r);
-    for (auto& r : imageSkill) map.Remap(r);
-    for (auto& r : basicParts) map.Remap(r);
-    for (auto& r : cooldownText) map.Remap(r);
-    for (auto& r : shade) map.Remap(r);
-}
-
 std::shared_ptr<Sprite> AttackButtons::IconFor(int spell, int heroClass) {
     static std::array<std::shared_ptr<Sprite>, kSpellCount + 1> cache;
     if (spell < 0 || spell >= kSpellCount) return Invisible();

@@ -49,9 +49,6 @@ class AttackButtons : public platform::Component {
         platform::KeyCode::I};
     static AttackButtons* instance;
 
-    AttackButtons() = default;
-    AttackButtons(const AttackButtons& o);
-
     // Mode 1 starts the slot highlight, mode 0 stops it.
     void LerpBG(int mode);
     // Slot locks by lvlMax: a locked slot is faded and shows the lock.
@@ -69,7 +66,6 @@ class AttackButtons : public platform::Component {
     static std::shared_ptr<platform::Sprite> IconFor(int spell, int heroClass);
     static std::shared_ptr<platform::Sprite> LockSprite();
 
-    void OnCloned(const platform::CloneMap& map) override;
     void Awake() override;
     void Start() override;
     void Update() override;

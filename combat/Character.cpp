@@ -100,42 +100,6 @@ Vec3 PointOr(const Ref<GameObject>& p, Vec3 fallback) {
 
 }  // namespace
 
-Character::Character(const Character& o)
-    : Component(o),
-      curClass(o.curClass),
-      isBoss(o.isBoss),
-      isSpawn(o.isSpawn),
-      StartHealth(o.StartHealth),
-      curHealth(o.curHealth),
-      damage(o.damage),
-      CD(o.CD),
-      speed(o.speed),
-      maxDistance(o.maxDistance),
-      targetDistance(o.targetDistance),
-      hitPoint(o.hitPoint),
-      hitPointEnemy(o.hitPointEnemy),
-      spellPoint(o.spellPoint),
-      Right(o.Right),
-      Left(o.Left),
-      Front(o.Front),
-      Back(o.Back),
-      stunMark(o.stunMark),
-      headPoint(o.headPoint),
-      HPBar(o.HPBar),
-      bossLook(o.bossLook) {}
-
-void Character::OnCloned(const platform::CloneMap& map) {
-    for (auto& p : hitPoint) map.Remap(p);
-    for (auto& p : hitPointEnemy) map.Remap(p);
-    for (auto& p : spellPoint) map.Remap(p);
-    map.Remap(Right);
-    map.Remap(Left);
-    map.Remap(Front);
-    map.Remap(Back);
-    map.Remap(stunMark);
-    map.Remap(headPoint);
-}
-
 const std::vector<Character*>& Character::Living() {
     return g_living;
 }

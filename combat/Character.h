@@ -31,6 +31,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/NotCopied.h"
 #include "platform/engine/Routine.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/ui/Text.h"
@@ -130,9 +131,6 @@ class Character : public platform::Component {
     static int CountedAlive();
     static int countedKilled;
 
-    Character() = default;
-    Character(const Character& o);
-
     // ---- combat ----
     void TakeDamage(float amount, int type);
     // Rolls an enemy for the level (EnemyRoll) and applies it.
@@ -169,7 +167,6 @@ class Character : public platform::Component {
     void OnTriggerEnter2D(platform::Collider2D* other) override;
     void OnTriggerStay2D(platform::Collider2D* other) override;
     void OnTriggerExit2D(platform::Collider2D* other) override;
-    void OnCloned(const platform::CloneMap& map) override;
     void OnDestroy() override;
 
   private:
@@ -183,13 +180,14 @@ class Character : public platform::Component {
     static bool InBattle();
 
     platform::Ref<CharacterRig> rig_;
-    bool started_ = false;
-    bool listed_ = false;
-    bool counted_ = false;    // counted for the level clear
-    bool healthSet_ = false;  // the hero's starting health is in place
+    // This live character's own bookkeeping: a copy starts afresh.
+    platform::NotCopied<bool> started_;
+    platform::NotCopied<bool> listed_;     // in Living()
+    platform::NotCopied<bool> counted_;    // counted for the level clear
+    platform::NotCopied<bool> healthSet_;  // the hero's starting health is in place
     // What the bar text shows, so it is rebuilt only when the numbers change.
-    long shownHealth_ = -1, shownStart_ = -1;
-    int shownLook_ = -1;
+    platform::NotCopied<long> shownHealth_ = -1, shownStart_ = -1;
+    platform::NotCopied<int> shownLook_ = -1;
 };
 
 }  // namespace combat

@@ -46,13 +46,6 @@ const char* HitsComponent::IconSprite(std::string_view word) {
     return "";
 }
 
-void HitsComponent::OnCloned(const platform::CloneMap& map) {
-    map.Remap(_Text);
-    map.Remap(_RectTransform);
-    map.Remap(coinObj);
-    map.Remap(shadow);
-}
-
 void HitsComponent::SetOptions(Color clearColor, float time, platform::Vec3 hitPos,
                                const std::string& _type) {
     clear = clearColor;

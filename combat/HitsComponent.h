@@ -35,9 +35,6 @@ class HitsComponent : public platform::Component {
     // A dark copy of the text a little below it, so numbers read over any floor.
     platform::Ref<platform::Text> shadow;
 
-    HitsComponent() = default;
-    HitsComponent(const HitsComponent&) = default;
-
     void SetOptions(platform::Color clearColor, float time, platform::Vec3 hitPos,
                     const std::string& _type);
     platform::RectTransform* getTransform() const { return _RectTransform.get(); }
@@ -47,7 +44,6 @@ class HitsComponent : public platform::Component {
     // that names no icon.
     static const char* IconSprite(std::string_view word);
 
-    void OnCloned(const platform::CloneMap& map) override;
     void LateUpdate() override;
 
   private:

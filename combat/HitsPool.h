@@ -15,9 +15,6 @@ class HitsPool : public platform::Component {
     platform::Ref<HitsComponent> sample;  // the template text
     int objectCount = 50;
 
-    HitsPool() = default;
-    HitsPool(const HitsPool&) = default;
-
     void Awake() override;
     void OnDestroy() override;
 };

@@ -15,10 +15,6 @@ void Pointers::Awake() {
     instance = this;
 }
 
-void Pointers::OnCloned(const platform::CloneMap& map) {
-    for (auto& p : ShotPoint) map.Remap(p);
-}
-
 void Pointers::OnDestroy() {
     if (instance == this) instance = nullptr;
 }

@@ -15,11 +15,7 @@ class Pointers : public platform::Component {
     std::array<platform::Ref<platform::GameObject>, 4> ShotPoint;
     static Pointers* instance;
 
-    Pointers() = default;
-    Pointers(const Pointers&) = default;
-
     void Awake() override;
-    void OnCloned(const platform::CloneMap& map) override;
     void OnDestroy() override;
 };
 

@@ -11,9 +11,6 @@ class SpellDestroy : public platform::Component {
   public:
     float fallback = 2;  // seconds
 
-    SpellDestroy() = default;
-    SpellDestroy(const SpellDestroy&) = default;
-
     void Death();
 
     void Start() override;

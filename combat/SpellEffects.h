@@ -22,9 +22,6 @@ class SpellEffects : public platform::Component {
     std::vector<std::string> Spell;  // hit-effect templates; [13] the empowered blow
     static SpellEffects* instance;
 
-    SpellEffects() = default;
-    SpellEffects(const SpellEffects&) = default;
-
     // The template index the next effect takes (a draw while not empowered).
     int NextIndex() const;
     platform::GameObject* GetSpellEffect(platform::Vec3 position);

@@ -27,18 +27,6 @@ combat::Character* CharacterOf(platform::Collider2D* c) {
 
 }  // namespace
 
-SpellHelper::SpellHelper(const SpellHelper& o)
-    : Component(o),
-      isAction(o.isAction),
-      timeAlive(o.timeAlive),
-      isProceeding(o.isProceeding),
-      damage(o.damage),
-      id(o.id),
-      timeDisCollider(o.timeDisCollider),
-      isEnemy(o.isEnemy),
-      direction(o.direction),
-      followHero(o.followHero) {}
-
 bool SpellHelper::FindHero() {
     if (!Character) Character = combat::Character::Hero();
     return static_cast<bool>(Character);

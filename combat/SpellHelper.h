@@ -48,9 +48,6 @@ class SpellHelper : public platform::Component {
     static constexpr float kAuraSlow = 1.7f;    // speed divisor inside the aura
     static constexpr int kMaxDrainTargets = 4;  // enemies a life drain strikes
 
-    SpellHelper() = default;
-    SpellHelper(const SpellHelper& o);
-
     // The end of the object's animation.
     void DestroySpell();
 

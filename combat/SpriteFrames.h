@@ -17,9 +17,6 @@ namespace combat {
 
 class SpriteFrames : public platform::Component {
   public:
-    SpriteFrames() = default;
-    SpriteFrames(const SpriteFrames& o) : Component(o) {}  // frames load anew
-
     void Awake() override;
 
   private:
