@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/GameGPS.h"
+#include "core/SDataManager.h"
 #include "core/TutorialFlags.h"
 #include "platform/engine/ClassState.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -66,6 +67,26 @@ void BM_SaveWithCommit(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SaveWithCommit)->Unit(benchmark::kMillisecond);
+
+// As in play: a save asks for the deferred flush, and the next frame's step of the
+// data options commits it. Keep it under a millisecond.
+void BM_SaveAndNextFrameFlush(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "corvath-bench-gamegps-frame";
+    std::filesystem::create_directories(dir);
+    Fill();
+    platform::PlayerPrefs::Open(dir / "settings.db");
+    core::TutorialFlags::isOverTut = true;
+    int i = 0;
+    for (auto _ : state) {
+        core::GameGPS::SetInt("gold", i++);
+        core::GameGPS::Save();
+        core::SDataManager::instance().Update(1.0f / 60);
+    }
+    if (platform::PlayerPrefs::HasPendingChanges()) state.SkipWithError("the frame did not flush");
+    platform::PlayerPrefs::Close();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveAndNextFrameFlush)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "platform/engine/ClassState.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "presentation/SoundManager.h"
 
 namespace items {
 
@@ -350,6 +351,7 @@ void Inventory::Show(bool isUpgrade) {
     if (inventory) inventory->SetActive(true);
     if (PersEquip) PersEquip->SetActive(!isUpgrade);
     if (overlapBG) overlapBG->SetActive(true);
+    if (!isUpgrade) presentation::SoundManager::Play(presentation::Sound::OpenInv);
     Changed();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/ui/UIImage.h"
+#include "presentation/SoundManager.h"
 
 namespace items {
 
@@ -280,6 +281,7 @@ void InventoryShop::Equip() {
     GameGPS::SetString(NameKey(s), r.name);
     GameGPS::SetInt(PosKey(s), pos);
     GameGPS::SetBool(FlagKey(s), true);
+    presentation::SoundManager::Play(presentation::Sound::Appoint);
     delta.Apply();
     CloseCard();
     Changed();

@@ -173,10 +173,12 @@ void BuildSettings(GameObject* sceneCanvas, bool battle) {
     settings->musicSprite = {Resources::Load<Sprite>("UI/IconMusicOff"),
                              Resources::Load<Sprite>("UI/IconMusicOn")};
 
+    // The account button only where the account layer has said how to open its dialog.
+    bool account = static_cast<bool>(presentation::SettingsScript::openAccount);
     settings->ac =
         Ref<Button>(TextButton(f, "account", "Account", {0.5f, 0}, {-140, 70}, {240, 68}, [] {}));
-    TextButton(f, "closeButton", battle ? "Resume" : "Done", {0.5f, 0}, {140, 70}, {240, 68},
-               [self] {
+    TextButton(f, "closeButton", battle ? "Resume" : "Done", {0.5f, 0}, {account ? 140.0f : 0, 70},
+               {240, 68}, [self] {
                    if (self) self->ClosePanel();
                });
     UIImage* close = Image(f, "close", "UI/CloseButton");
