@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "combat/CombatSounds.h"
 #include "core/GameGPS.h"
 #include "core/GameManager.h"
 #include "core/SManager.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/RenderSystem.h"
+#include "presentation/SoundManager.h"
 #include "presentation/Tutorial.h"
 #include "scenes/BattleScene.h"
 #include "scenes/CoreScenes.h"
@@ -77,6 +79,8 @@ void StartGame(const GameSetup& setup) {
         core::TutorialFlags::isOverTut = false;
         core::TutorialFlags::isOverTutBattle = false;
     }
+    // The fight's sounds go through the sound manager (lists, volumes, mutes).
+    combat::CombatSounds::player = [](int id) { presentation::SoundManager::Play(id); };
     // The boot object starts the services in the first scene; a run that begins
     // elsewhere (a designer's shortcut) loads the save table and boots at once.
     sdk::ConnectToBoot();

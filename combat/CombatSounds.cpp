@@ -40,28 +40,30 @@ void PlayDefault(int id) {
 }  // namespace
 
 const char* CombatSounds::ClipFor(int id) {
+    // The first clip of each number's list in the sound manager's bank.
     switch (id) {
         case 1:
-            return "Sounds/chest_open";
+            return "Sounds/open_chest";
         case 3:
-            return "Sounds/arrow";
+            return "Sounds/bow_shot_1";
         case 4:
-            return "Sounds/swing";
+            return "Sounds/sword_shot_1";
         case 5:
-            return "Sounds/coin";
+            return "Sounds/coin_drop_1";
         case 6:
-            return "Sounds/monster_swoosh";
+            return "Sounds/swoosh_1";
         case 7:
-            return "Sounds/level_up";
+            return "Sounds/upgrade";
         case 8:
-            return "Sounds/level_up";
+            return "Sounds/win_battle";
         case 9:
-            return "Sounds/battle_lost";
+            return "Sounds/lose_battle";
         case 10:
-        case 12:
-            return "Sounds/click";
+            return "Sounds/open_inv";
         case 11:
-            return "Sounds/hit";
+            return "Sounds/hit_1";
+        case 12:
+            return "Sounds/select_menu";
         default:
             return "";
     }
