@@ -45,7 +45,7 @@ int Run() {
     dungeon::dungeonBuilderStarter starter;
     starter.dungeonBuilder = &builder;
     starter._goblinChoose = &goblins;
-    starter.Awake();
+    starter.BecomeInstance();
     starter.dungeonStarter();
 
     const auto run = dungeon::LevelReport::FromStarter(starter);

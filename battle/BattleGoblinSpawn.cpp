@@ -16,7 +16,7 @@ void BattleGoblinSpawn::Awake() {
     dungeon::GoblinSpawn spawn;
     spawn._goblinChoose = &s->goblinChoose;
     const platform::Vec3 p = transform().position();
-    spawn.Awake(s->instancer, p.x, p.y, p.z);
+    spawn.Spawn(s->instancer, p.x, p.y, p.z);
 }
 
 }  // namespace battle

@@ -39,7 +39,7 @@ platform::Vec2 BattleStarter::HeroStart() const {
 void BattleStarter::Awake() {
     instance = this;
     instancer.root = gameObject();
-    starter.Awake();
+    starter.BecomeInstance();
     starter.dungeonStarter();
     platform::log::Info("Battle scene: " + std::to_string(builder.level().rooms.size()) +
                         " rooms, theme " + std::to_string(starter.theme));

@@ -30,7 +30,7 @@ int DrawCount(const SpawnOption& o) {
 
 }  // namespace
 
-void DungeonBuilder::Awake() {
+void DungeonBuilder::GenerateOnLoad() {
     if (!generate_on_load) return;
     if (spawnOptions.size() < 3)
         platform::log::Warn("DungeonBuilder: " + std::to_string(spawnOptions.size()) +

@@ -124,9 +124,10 @@ class DungeonBuilder {
     // Room floors numbered by the latest generation.
     static int numFloor;
 
-    // At creation: when generate_on_load is set, gives the first three spawn options
-    // fresh counts, clears the old dungeon and generates.
-    void Awake();
+    // At creation (its owner calls it when it wakes): when generate_on_load is set,
+    // gives the first three spawn options fresh counts, clears the old dungeon and
+    // generates.
+    void GenerateOnLoad();
     // One full generation: grid pass, instances, scattering, doors.
     void Generate();
     // Destroys every instance of the instancer; at once when `immediate`.

@@ -5,7 +5,7 @@
 
 namespace dungeon {
 
-void GoblinSpawn::Awake(LevelInstancer& to, float x, float y, float z) const {
+void GoblinSpawn::Spawn(LevelInstancer& to, float x, float y, float z) const {
     if (!_goblinChoose) {
         platform::log::Warn("GoblinSpawn: no goblin chooser");
         return;

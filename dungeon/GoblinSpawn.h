@@ -12,9 +12,9 @@ class GoblinSpawn {
   public:
     const GoblinChoose* _goblinChoose = nullptr;  // not owned
 
-    // At creation, with the spawner's own world position: one goblin, unrotated.
-    // Nothing without a chooser or a goblin type.
-    void Awake(LevelInstancer& to, float x, float y, float z) const;
+    // At the spawner's own world position (its component calls it when it wakes):
+    // one goblin, unrotated. Nothing without a chooser or a goblin type.
+    void Spawn(LevelInstancer& to, float x, float y, float z) const;
 };
 
 }  // namespace dungeon

@@ -33,7 +33,7 @@ dungeonBuilderStarter::~dungeonBuilderStarter() {
     if (instance == this) instance = nullptr;
 }
 
-void dungeonBuilderStarter::Awake() {
+void dungeonBuilderStarter::BecomeInstance() {
     instance = this;
 }
 

@@ -59,8 +59,8 @@ class dungeonBuilderStarter {
     int theme = -1;
     int roomCount = 0;
 
-    // At creation: becomes the instance.
-    void Awake();
+    // At creation (its owner calls it when it wakes): becomes the instance.
+    void BecomeInstance();
     // Configures the generator for GameManager's level and generates. Adds its spawn
     // options after those the generator already holds. Nothing without a generator.
     void dungeonStarter();

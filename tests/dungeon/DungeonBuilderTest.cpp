@@ -436,7 +436,7 @@ TEST(AtCreation, FreshCountsForTheFirstThreeOptionsThenGenerates) {
         f.b.generate_on_load = true;
         for (size_t i = 0; i < c.options; ++i) f.b.spawnOptions.push_back(Option("o", 100));
         platform::Random::Seed(1);
-        f.b.Awake();
+        f.b.GenerateOnLoad();
         for (size_t i = 0; i < c.options; ++i) {
             const SpawnOption& o = f.b.spawnOptions[i];
             if (i < 3) {
@@ -459,7 +459,7 @@ TEST(AtCreation, FreshCountsForTheFirstThreeOptionsThenGenerates) {
 TEST(AtCreation, NothingWhenNotGeneratingOnLoad) {
     Fixture f;
     f.b.spawnOptions = {Option("o", 100)};
-    f.b.Awake();
+    f.b.GenerateOnLoad();
     EXPECT_TRUE(f.rec.made.empty());
     EXPECT_TRUE(f.rec.clears.empty());
     EXPECT_EQ(f.b.spawnOptions[0].minSpawnCount, 100);

@@ -212,7 +212,7 @@ TEST(RunSetup, NothingWithoutAGenerator) {
 TEST(RunSetup, InstanceIsTheLiveStarter) {
     {
         dungeon::dungeonBuilderStarter s;
-        s.Awake();
+        s.BecomeInstance();
         EXPECT_EQ(dungeon::dungeonBuilderStarter::instance, &s);
     }
     EXPECT_EQ(dungeon::dungeonBuilderStarter::instance, nullptr);
@@ -298,7 +298,7 @@ TEST(Goblins, GroupSpawnerAndBarrelGoblins) {
 
     dungeon::GoblinSpawn group;
     group._goblinChoose = &d.goblins;
-    group.Awake(rec, 3.0f, 4.0f, -1.0f);
+    group.Spawn(rec, 3.0f, 4.0f, -1.0f);
     d.starter.SpawnGoblin(7.0f, 8.0f, 0.0f);
 
     ASSERT_EQ(rec.made.size(), 2u);
