@@ -26,7 +26,7 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::OnEnable() {
-    PhysicsWorld::Get().AddCollider(this);
+    PhysicsWorld::instance().AddCollider(this);
 }
 
 void Collider2D::OnDisable() {

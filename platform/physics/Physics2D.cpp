@@ -33,7 +33,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius,
 }
 
 void Physics2D::Simulate(float seconds) {
-    PhysicsWorld::Get().Step(seconds);
+    PhysicsWorld::instance().Step(seconds);
 }
 
 void Physics2D::SyncTransforms() {
@@ -41,7 +41,7 @@ void Physics2D::SyncTransforms() {
 }
 
 void Physics2D::SetIterations(int velocityIterations, int positionIterations) {
-    PhysicsWorld& w = PhysicsWorld::Get();
+    PhysicsWorld& w = PhysicsWorld::instance();
     w.velocityIterations = std::max(1, velocityIterations);
     w.positionIterations = std::max(1, positionIterations);
 }

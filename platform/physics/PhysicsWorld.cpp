@@ -90,7 +90,7 @@ PhysicsWorld::~PhysicsWorld() {
     world_.SetContactListener(nullptr);
 }
 
-PhysicsWorld& PhysicsWorld::Get() {
+PhysicsWorld& PhysicsWorld::instance() {
     auto& g = G();
     if (!g.world) {
         g.world = std::make_unique<PhysicsWorld>();

@@ -25,7 +25,7 @@ class PhysicsWorld {
     using PairKey = std::pair<uint64_t, uint64_t>;  // collider ids, smaller first
 
     // The world, created on first use (which also registers the FixedStep hook).
-    static PhysicsWorld& Get();
+    static PhysicsWorld& instance();
     static PhysicsWorld* IfExists();
     // Changes whenever the world is thrown away; pointers into an older world are stale.
     static unsigned Generation();

@@ -14,7 +14,7 @@ Rigidbody2D::~Rigidbody2D() {
 }
 
 void Rigidbody2D::OnEnable() {
-    PhysicsWorld::Get().AddBody(this);
+    PhysicsWorld::instance().AddBody(this);
 }
 
 void Rigidbody2D::OnDisable() {
