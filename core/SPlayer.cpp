@@ -198,7 +198,7 @@ platform::Routine SPlayer::SendTimeRequest() {
     std::optional<int64_t> t;
     for (size_t i = 0; i < sources.size(); ++i) {
         url = sources[i];
-        request = platform::HttpClient::Shared().Send(
+        request = platform::HttpClient::instance().Send(
             platform::HttpRequestDef::Get(url, kTimeRequestSeconds));
         co_await platform::WaitUntil([&request] { return request->done(); });
         const platform::HttpResponse& r = request->response();

@@ -54,7 +54,7 @@ double NetClient::TimeoutSeconds() {
 }
 
 platform::HttpClient& NetClient::Http() {
-    return platform::HttpClient::Shared();
+    return platform::HttpClient::instance();
 }
 
 std::string NetClient::TypeName(const std::type_info& type) {

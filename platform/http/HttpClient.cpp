@@ -54,11 +54,11 @@ std::string HttpClient::CaFileProblem() {
     return "the CA bundle of net.ca_file (" + log::Escaped(path) + ") cannot be used: " + why;
 }
 
-HttpClient& HttpClient::Shared() {
+HttpClient& HttpClient::instance() {
     // The first use registers the per-frame poll; engine hooks belong to the
     // process, so once is right even across class-state resets.
     static const bool kPolled = [] {
-        Engine::AddFrameHook(FramePhase::BeforeUpdate, [] { Shared().Poll(); });
+        Engine::AddFrameHook(FramePhase::BeforeUpdate, [] { instance().Poll(); });
         return true;
     }();
     (void)kPolled;

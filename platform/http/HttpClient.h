@@ -75,7 +75,7 @@ class HttpClient {
 
     // The game's client, polled each frame by an engine hook. Created on first use;
     // a class-state reset cancels its requests.
-    static HttpClient& Shared();
+    static HttpClient& instance();
 
   private:
     std::shared_ptr<HttpClientCore> core_;

@@ -818,12 +818,12 @@ TEST_F(HttpTest, SharedClientResetCancelsItsRequests) {
     HttpsTestServer server;
     TrustExtraCa(server.CaFile());
     server.Post("/slow", server.Slow(5s, HttpsTestServer::Reply(200, "{}")));
-    auto req = HttpClient::Shared().Send(HttpRequestDef::PostJson(server.Url("/slow"), "{}"));
+    auto req = HttpClient::instance().Send(HttpRequestDef::PostJson(server.Url("/slow"), "{}"));
 
     platform::ClassState::ResetAll();
 
     EXPECT_TRUE(req->cancelled());
-    EXPECT_EQ(HttpClient::Shared().Pending(), 0u);
+    EXPECT_EQ(HttpClient::instance().Pending(), 0u);
 }
 
 }  // namespace
