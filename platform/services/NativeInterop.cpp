@@ -31,7 +31,7 @@ NativeValue NativeProxyHandler::DefaultInvoke(const std::string& methodName,
     return {};
 }
 
-NativeInterop* NativeInterop::Current() {
+NativeInterop* NativeInterop::instance() {
     std::lock_guard lock(Mutex());
     return Installed().get();
 }

@@ -3,7 +3,7 @@
 // the current activity, static fields, method calls with boxed arguments, and
 // interface proxies through which native code calls back into the game.
 //
-// No Java runtime exists on the desktop: Current() is null unless something
+// No Java runtime exists on the desktop: instance() is null unless something
 // (a test's fake native side, a phone port) installs an implementation.
 //
 // Calling rules:
@@ -74,7 +74,7 @@ class NativeInterop {
                                         std::shared_ptr<NativeProxyHandler> handler) = 0;
 
     // The installed interop, or null (desktop).
-    static NativeInterop* Current();
+    static NativeInterop* instance();
     static void Install(std::shared_ptr<NativeInterop> interop);
 };
 
