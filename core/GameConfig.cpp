@@ -59,12 +59,12 @@ GameConfig GameConfig::FromSettings() {
     return c;
 }
 
-const GameConfig& GameConfig::Current() {
+const GameConfig& GameConfig::instance() {
     if (!Instance()) Instance() = FromSettings();
     return *Instance();
 }
 
-void GameConfig::SetCurrent(const GameConfig& config) {
+void GameConfig::SetInstance(const GameConfig& config) {
     Instance() = config;
 }
 

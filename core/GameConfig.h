@@ -5,7 +5,7 @@
 // Values come from the [game] section of config/corvath.toml; the member defaults
 // below are those of a freshly constructed asset.
 //
-// Read it through Current() (the instance the shell root refers to). Main thread only.
+// Read it through instance() (the instance the shell root refers to). Main thread only.
 
 #include <string>
 
@@ -41,9 +41,9 @@ class GameConfig {
     // A new asset filled from the settings file ([game]); missing entries keep the defaults.
     static GameConfig FromSettings();
     // The shell's instance: loaded from the settings on first use.
-    static const GameConfig& Current();
+    static const GameConfig& instance();
     // Replaces the shell's instance (a test, a developer override).
-    static void SetCurrent(const GameConfig& config);
+    static void SetInstance(const GameConfig& config);
 };
 
 }  // namespace core

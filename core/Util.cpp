@@ -95,7 +95,7 @@ bool Util::IsAndroid() {
 // --- rating prompts
 
 std::string Util::GuideKey(std::string_view suffix) {
-    return GameConfig::Current().GameName + std::string(suffix);
+    return GameConfig::instance().GameName + std::string(suffix);
 }
 
 bool Util::GetLevelFirstGuide() {

@@ -44,7 +44,7 @@ const char* PlainRequestClient::Tag() const {
 }
 
 int PlainRequestClient::ProductId() const {
-    return def_.productId ? def_.productId() : core::GameConfig::Current().ProductId();
+    return def_.productId ? def_.productId() : core::GameConfig::instance().ProductId();
 }
 
 std::string PlainRequestClient::UserId() const {

@@ -129,16 +129,16 @@ std::string FixedAndroidProxy::BuildHeaderJson(const core::GameConfig& config) {
 }
 
 std::string FixedAndroidProxy::AppName() const {
-    return core::GameConfig::Current().GameName;
+    return core::GameConfig::instance().GameName;
 }
 std::string FixedAndroidProxy::HostText() const {
     return Setting("host");
 }
 std::string FixedAndroidProxy::HeaderText() const {
-    return BuildHeaderJson(core::GameConfig::Current());
+    return BuildHeaderJson(core::GameConfig::instance());
 }
 std::string FixedAndroidProxy::ConfigText() const {
-    return BuildConfigJson(core::GameConfig::Current());
+    return BuildConfigJson(core::GameConfig::instance());
 }
 
 bool FixedAndroidProxy::AllowGameFun() const {

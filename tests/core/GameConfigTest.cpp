@@ -57,7 +57,7 @@ TEST_F(GameConfigSettings, ReadsTheGameSection) {
     std::ofstream(file) << "[game]\nid_test_mode = true\ntest_product_id = 77\n"
                            "test_h5_tss_url = \"t.example\"\ngame_name = \"\"\niap_model = true\n";
     ASSERT_TRUE(platform::Config::Load(file));
-    const GameConfig& c = GameConfig::Current();
+    const GameConfig& c = GameConfig::instance();
     EXPECT_EQ(c.ProductId(), 77);
     EXPECT_EQ(c.H5TssUrl(), "https://t.example");
     EXPECT_TRUE(c.IapModel);

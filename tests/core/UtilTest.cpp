@@ -180,7 +180,7 @@ class UtilGuide : public testing::Test {
 TEST_F(UtilGuide, PromptFlagsAreStoredUnderTheGameName) {
     core::GameConfig config;
     config.GameName = "Corvath";
-    core::GameConfig::SetCurrent(config);
+    core::GameConfig::SetInstance(config);
     EXPECT_TRUE(Util::GetLevelFirstGuide());
     EXPECT_TRUE(Util::GetGameDurationJumpToClose());
     Util::UpdateLevelFirstGuide();
@@ -192,7 +192,7 @@ TEST_F(UtilGuide, PromptFlagsAreStoredUnderTheGameName) {
     EXPECT_EQ(core::PlayerPrefsMgr::GetInt("Corvath_GameDurationJumpToClose"), 1);
 
     config.GameName = "";
-    core::GameConfig::SetCurrent(config);
+    core::GameConfig::SetInstance(config);
     EXPECT_EQ(Util::GuideKey("_GameDurationFirstGuide"), "_GameDurationFirstGuide");
 }
 

@@ -192,9 +192,9 @@ TEST_F(BuiltInBridge, HeaderDocumentKeepsItsKeyOrderAndProductId) {
 }
 
 TEST_F(BuiltInBridge, DocumentsFollowTheTestEnvironment) {
-    core::GameConfig config = core::GameConfig::Current();
+    core::GameConfig config = core::GameConfig::instance();
     config.IDTestMode = true;
-    core::GameConfig::SetCurrent(config);
+    core::GameConfig::SetInstance(config);
     auto header = json::parse(sdk::Sdk::GetHeader());
     auto doc = json::parse(Mgr::GetString("util_getConfigJson", 0, ""));
     EXPECT_EQ(header["product_id"], 498);
@@ -211,7 +211,7 @@ TEST_F(BuiltInBridge, DocumentsFollowTheTestEnvironment) {
 }
 
 TEST_F(BuiltInBridge, PageJumpsOpenTheConfiguredAddresses) {
-    const auto& config = core::GameConfig::Current();
+    const auto& config = core::GameConfig::instance();
     EXPECT_TRUE(sdk::Sdk::Jump2PrivacyCenter(""));
     sdk::Sdk::Jump2TermsUse("");
     sdk::Sdk::Jump2Feedback("someone@example.com");
