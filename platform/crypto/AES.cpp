@@ -32,7 +32,7 @@ Bytes DerivedKey(std::string_view password, std::string_view salt) {
     }
     // Derived outside the lock: two first calls at once both derive, harmlessly.
     Bytes key = Crypto::Pbkdf2HmacSha1(Crypto::ToBytes(password), Crypto::ToBytes(salt),
-                                       AES::iterations, AES::keySize / 8);
+                                       AES::kIterations, AES::kKeySize / 8);
     std::lock_guard lock(gCacheMutex);
     if (gKeys.size() >= kMaxCachedKeys) gKeys.clear();
     gKeys.emplace(std::move(id), key);

@@ -1,6 +1,6 @@
 #pragma once
 // The save cipher, password based: the key is PBKDF2-HMAC-SHA1 of the password
-// with the save salt (1000 iterations, keySize / 8 bytes); the text is encrypted
+// with the save salt (1000 iterations, kKeySize / 8 bytes); the text is encrypted
 // with AES-128-CBC under the save IV with zero padding, and written as Base64.
 //
 // Profiles written under one password, salt and IV are read only with the same
@@ -19,8 +19,8 @@ namespace platform {
 
 class AES {
   public:
-    static constexpr int keySize = 128;      // bits
-    static constexpr int iterations = 1000;  // PBKDF2 rounds
+    static constexpr int kKeySize = 128;      // bits
+    static constexpr int kIterations = 1000;  // PBKDF2 rounds
 
     // With the salt and IV of the settings.
     static std::string Encrypt(std::string_view plain, std::string_view password);
