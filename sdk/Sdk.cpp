@@ -16,7 +16,7 @@ void Sdk::OnGameInit() {
     IBridge& bridge = Mgr::GetBridge();
     SdkTest::Init();
     SdkAb::Init();
-    std::string message = bridge.TypeName() + std::string(SdkVersion);
+    std::string message = bridge.TypeName() + std::string(kSdkVersion);
     if (dynamic_cast<PresetProxy*>(&bridge)) {
         SdkLog::LogWarning(true, message);
     } else {
@@ -46,7 +46,7 @@ bool Sdk::IsInstalled(std::string_view packageName) {
     return Is(C::IS_INSTALLED, 0, packageName);
 }
 bool Sdk::HasAmazon() {
-    return IsInstalled(AmazonPackage);
+    return IsInstalled(kAmazonPackage);
 }
 bool Sdk::LaunchApp(std::string_view packageName) {
     return Jump(C::LAUNCH_APP, packageName, 0);

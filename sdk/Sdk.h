@@ -134,8 +134,8 @@ class Sdk {
     static std::string GetMediaSource();
     static std::string GetMediaSourceAdSet();
 
-    static constexpr std::string_view AmazonPackage = "com.amazon.mShop.android.shopping";
-    static constexpr std::string_view SdkVersion = "--Version:SDK_18.1.0";
+    static constexpr std::string_view kAmazonPackage = "com.amazon.mShop.android.shopping";
+    static constexpr std::string_view kSdkVersion = "--Version:SDK_18.1.0";
 };
 
 }  // namespace sdk
