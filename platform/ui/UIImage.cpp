@@ -126,7 +126,7 @@ void UIImage::Paint(Renderer& r, const UIElementState& st) {
         if (fillMethod == FillMethod::Horizontal) {
             d.width *= amount;
             src.width *= amount;
-            if (fillOrigin == FillOrigin::Right) {
+            if (fillOrigin == FillOrigin::kRight) {
                 d.x += dest.width - d.width;
                 src.x += (sprite ? sprite->rect.width : 0) - src.width;
             }
@@ -134,7 +134,7 @@ void UIImage::Paint(Renderer& r, const UIElementState& st) {
             // Screen and texture rows both run top to bottom.
             d.height *= amount;
             src.height *= amount;
-            if (fillOrigin == FillOrigin::Bottom) {
+            if (fillOrigin == FillOrigin::kBottom) {
                 d.y += dest.height - d.height;
                 src.y += (sprite ? sprite->rect.height : 0) - src.height;
             }

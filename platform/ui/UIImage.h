@@ -21,12 +21,12 @@ class Sprite;
 
 enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
-// Horizontal: Left = 0, Right = 1. Vertical: Bottom = 0, Top = 1.
-// Radial360: Bottom = 0, Right = 1, Top = 2, Left = 3.
+// Horizontal: kLeft = 0, kRight = 1. Vertical: kBottom = 0, kTop = 1.
+// Radial360: kBottom = 0, kRight = 1, kTop = 2, kLeft = 3.
 struct FillOrigin {
-    static constexpr int Left = 0, Right = 1;
-    static constexpr int Bottom = 0, Top = 1;
-    static constexpr int RadialBottom = 0, RadialRight = 1, RadialTop = 2, RadialLeft = 3;
+    static constexpr int kLeft = 0, kRight = 1;
+    static constexpr int kBottom = 0, kTop = 1;
+    static constexpr int kRadialBottom = 0, kRadialRight = 1, kRadialTop = 2, kRadialLeft = 3;
 };
 
 class UIImage : public Graphic {

@@ -69,7 +69,7 @@ TEST_F(UIDrawTest, FillAmountShowsPartOfTheImage) {
     auto* dial = Solid(scene.t(), "dial", {400, 100, 200, 200}, kBlue)->GetComponent<UIImage>();
     dial->type = ImageType::Filled;
     dial->fillMethod = FillMethod::Radial360;
-    dial->fillOrigin = FillOrigin::RadialTop;
+    dial->fillOrigin = FillOrigin::kRadialTop;
     dial->fillAmount = 0.25f;  // clockwise from the top: the top-right quarter
     Rgba8 background = At(Draw(), 10, 10);
     Image img = Draw();
