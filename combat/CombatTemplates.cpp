@@ -200,7 +200,7 @@ void RegisterHPBar() {
         f->sprite = Resources::Load<Sprite>("UI/HPFill");
         f->type = ImageType::Filled;
         f->fillMethod = FillMethod::Horizontal;
-        f->fillOrigin = FillOrigin::Left;
+        f->fillOrigin = FillOrigin::kLeft;
         f->raycastTarget = false;
 
         GameObject* text = UI("HPText", &bar->transform(), {0.5f, 0}, {0, 12}, {120, 18});

@@ -69,7 +69,7 @@ void GuideView::SelectStar(int n) {
 }
 
 void GuideView::Go() {
-    const core::GameConfig& config = core::GameConfig::Current();
+    const core::GameConfig& config = core::GameConfig::instance();
     if (currentSelectIndex == 5) {
         StorePage::OpenAddress(config.contactUsUrl);
         return;

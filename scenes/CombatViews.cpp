@@ -78,7 +78,7 @@ void BuildAttackButtons(GameObject* canvas) {
         UIImage* sh = Picture(&b->transform(), "Shade", {0, 0}, s.size - 8, "UI/SkillShade");
         sh->type = ImageType::Filled;
         sh->fillMethod = FillMethod::Radial360;
-        sh->fillOrigin = FillOrigin::RadialTop;
+        sh->fillOrigin = FillOrigin::kRadialTop;
         sh->fillClockwise = false;
         sh->gameObject()->SetActive(false);
         // The lit rim is the cooldown dial: it sweeps round as the spell recharges,
@@ -86,7 +86,7 @@ void BuildAttackButtons(GameObject* canvas) {
         UIImage* rim = Picture(&b->transform(), "Cooldown", {0, 0}, s.size, "UI/SkillRim");
         rim->type = ImageType::Filled;
         rim->fillMethod = FillMethod::Radial360;
-        rim->fillOrigin = FillOrigin::RadialTop;
+        rim->fillOrigin = FillOrigin::kRadialTop;
         rim->raycastTarget = true;
         auto* button = rim->gameObject()->AddComponent<Button>();
         button->targetGraphic = Ref<Graphic>(rim);

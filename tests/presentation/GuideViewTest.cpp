@@ -55,7 +55,7 @@ class Guide : public testing::Test {
         config.GameName = "Corvath";
         config.contactUsUrl = "https://www.lanternvale.example/corvath/contact.html";
         config.PackageName = "com.lanternvale.corvath";
-        core::GameConfig::SetCurrent(config);
+        core::GameConfig::SetInstance(config);
         Resources::RegisterTemplate("Prefab/GuidePage", Page);
     }
     void TearDown() override {
@@ -114,7 +114,7 @@ TEST_F(Guide, FiveStarsLeadToTheContactPage) {
     Press(d, "bg/Image/star5");
     Press(d, "bg/gobtn/go");
     ASSERT_FALSE(Application::OpenedUrls().empty());
-    EXPECT_EQ(Application::OpenedUrls().back(), core::GameConfig::Current().contactUsUrl);
+    EXPECT_EQ(Application::OpenedUrls().back(), core::GameConfig::instance().contactUsUrl);
     EXPECT_TRUE(core::Util::GetLevelJumpToClose()) << "not counted as a store visit";
 }
 
