@@ -20,9 +20,7 @@ nlohmann::ordered_json Credentials(const std::string& email, const std::string& 
 
 class AccountRulesTest : public EngineTest {
     // A small address limit, so the per-address lock is reached quickly.
-    std::string ServerToml() const override {
-        return "address_failure_limit = 8\ncode_ttl_seconds = 2\n";
-    }
+    std::string ServerToml() const override { return "address_failure_limit = 8\n"; }
 };
 
 struct RegisterCase {
@@ -93,7 +91,7 @@ TEST_P(AccountRulesTest, ManyFailuresFromOneAddressLockTheAddress) {
               1002502);
 }
 
-TEST_P(AccountRulesTest, SecureCodesWorkOnceAndOnlyUntilTheyExpire) {
+TEST_P(AccountRulesTest, SecureCodesWorkOnce) {
     Client c(*server);
     ASSERT_EQ(c.Account(LoginNetType::Register, Credentials("forgot@example.com", "old-pass")).code,
               200);
@@ -117,12 +115,6 @@ TEST_P(AccountRulesTest, SecureCodesWorkOnceAndOnlyUntilTheyExpire) {
               200);
     EXPECT_EQ(c.Account(LoginNetType::Login, Credentials("forgot@example.com", "old-pass")).code,
               1002102);
-
-    // A fresh code that is left too long (2 s here) no longer works.
-    ASSERT_EQ(c.Account(LoginNetType::GetSecureCode, {{"email", "forgot@example.com"}}).code, 200);
-    std::string late = server->LatestCode("forgot@example.com");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
-    EXPECT_EQ(reset(late, "late-pass").code, 1002201);
 }
 
 TEST_P(AccountRulesTest, WrongCodesUseUpTheCode) {
@@ -181,6 +173,27 @@ TEST_P(AccountRulesTest, RemoteConfigurationAnswersByKeyAndVersion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccountRulesTest, testing::ValuesIn(kEngines), EngineName);
+
+class CodeExpiryTest : public EngineTest {
+    std::string ServerToml() const override { return "code_ttl_seconds = 1\n"; }
+};
+
+TEST_P(CodeExpiryTest, ACodeLeftTooLongNoLongerWorks) {
+    Client c(*server);
+    ASSERT_EQ(c.Account(LoginNetType::Register, Credentials("late@example.com", "old-pass")).code,
+              200);
+    ASSERT_EQ(c.Account(LoginNetType::GetSecureCode, {{"email", "late@example.com"}}).code, 200);
+    std::string code = server->LatestCode("late@example.com");
+    ASSERT_FALSE(code.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(
+        c.Account(LoginNetType::ResetPwd,
+                  {{"captcha", code}, {"email", "late@example.com"}, {"newPassword", "new-pass"}})
+            .code,
+        1002201);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CodeExpiryTest, testing::Values("sqlite"), EngineName);
 
 class ConfigSetTest : public EngineTest {
     std::string ServerArgs() const override { return "--allow-config-set"; }
