@@ -58,23 +58,45 @@ int BagGrid::FindStack(std::string_view key) const {
 
 BagGrid::AddResult BagGrid::AddQuickly(std::string_view key, InventoryEnum shape, int limit,
                                        int count) {
-    if (int i = FindStack(key); i >= 0) {
-        InventoryIcon& s = pIcon_[i];
-        if (static_cast<long long>(count) + s.counter > limit) return AddResult::OverLimit;
-        s.counter += count;
-        return AddResult::Stacked;
+    const AddResult r = CanAdd(key, shape, limit, count);
+    if (r == AddResult::Stacked) {
+        pIcon_[FindStack(key)].counter += count;
+    } else if (r == AddResult::Placed) {
+        Pos p = GetCells(shape);
+        InventoryIcon icon;
+        icon.id = NewId();
+        icon.item = key;
+        icon.size = shape;
+        icon.counter = count;
+        PlaceAt(icon, p.x, p.y);
+        pIcon_.push_back(std::move(icon));
     }
+    return r;
+}
+
+BagGrid::AddResult BagGrid::CanAdd(std::string_view key, InventoryEnum shape, int limit,
+                                   int count) const {
+    if (int i = FindStack(key); i >= 0)
+        return static_cast<long long>(count) + pIcon_[i].counter > limit ? AddResult::OverLimit
+                                                                         : AddResult::Stacked;
     if (count > limit) return AddResult::OverLimit;
-    Pos p = GetCells(shape);
-    if (!p.ok()) return AddResult::NoSpace;
-    InventoryIcon icon;
-    icon.id = NewId();
-    icon.item = key;
-    icon.size = shape;
-    icon.counter = count;
-    PlaceAt(icon, p.x, p.y);
-    pIcon_.push_back(std::move(icon));
-    return AddResult::Placed;
+    return GetCells(shape).ok() ? AddResult::Placed : AddResult::NoSpace;
+}
+
+int BagGrid::FindId(uint64_t id) const {
+    for (size_t i = 0; i < pIcon_.size(); ++i)
+        if (pIcon_[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+int BagGrid::IconAt(int x, int y) const {
+    for (size_t i = 0; i < pIcon_.size(); ++i) {
+        const InventoryIcon& c = pIcon_[i];
+        if (!c.isInside) continue;
+        ShapeSize s = ShapeOf(c.size);
+        if (x >= c.x && x < c.x + s.w && y >= c.y && y < c.y + s.h) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 bool BagGrid::Use(std::string_view key, int count) {

@@ -61,6 +61,8 @@ class BagGrid {
     // Adds count units: onto the first stack of the key, or as a new icon at the
     // first fit. OverLimit and NoSpace change nothing (the caller drops the units).
     AddResult AddQuickly(std::string_view key, InventoryEnum shape, int limit, int count);
+    // What AddQuickly would answer, changing nothing.
+    AddResult CanAdd(std::string_view key, InventoryEnum shape, int limit, int count) const;
     // Takes count units from the first stack of the key; a stack of exactly 1
     // goes whatever count is. False when there is no stack.
     bool Use(std::string_view key, int count);
@@ -70,6 +72,10 @@ class BagGrid {
     bool Check(std::string_view key) const;
     // The index in pIcon of the first stack of the key; -1 when none.
     int FindStack(std::string_view key) const;
+    // The index in pIcon of the icon with this id; -1 when none.
+    int FindId(uint64_t id) const;
+    // The index in pIcon of the placed icon covering cell (x, y); -1 when none.
+    int IconAt(int x, int y) const;
 
     // Frees every cell and places the icons again, in order. Icons that no
     // longer fit are taken off and returned (their units must go somewhere).

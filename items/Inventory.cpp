@@ -6,7 +6,9 @@
 
 #include "core/GameGPS.h"
 #include "core/JsonText.h"
+#include "core/SceneNames.h"
 #include "items/InventoryDrop.h"
+#include "items/InventoryShop.h"
 #include "items/InventoryTemplate.h"
 #include "items/ItemCatalogue.h"
 #include "items/ItemContent.h"
@@ -24,6 +26,7 @@ int Inventory::Money = Inventory::kStartMoney;
 int Inventory::MoneyLimit = Inventory::kMoneyLimit;
 std::vector<std::function<void(const std::string&)>> Inventory::onAlert;
 std::vector<std::function<void()>> Inventory::onChanged;
+std::vector<std::function<void()>> Inventory::onInventorySeen;
 bool Inventory::loaded_ = false;
 bool Inventory::hooked_ = false;
 
@@ -41,6 +44,7 @@ const platform::ClassState::Registrar kReset("items::Inventory", [] {
     Inventory::MoneyLimit = Inventory::kMoneyLimit;
     Inventory::onAlert.clear();
     Inventory::onChanged.clear();
+    Inventory::onInventorySeen.clear();
     Grid().Clear();
     Inventory::FromJson("");  // and "not loaded"
     Inventory::ResetHook();
@@ -64,6 +68,13 @@ bool WholeNumber(const Json& j, double lo, double hi, long long& out) {
     if (!(v >= lo && v <= hi) || std::floor(v) != v) return false;
     out = static_cast<long long>(v);
     return true;
+}
+
+// A member that is a string, else "" (value() would throw on another type).
+std::string Text(const Json& e, const char* key) {
+    if (!e.is_object()) return "";
+    auto it = e.find(key);
+    return it != e.end() && it->is_string() ? it->get<std::string>() : "";
 }
 
 bool Known(std::string_view key) {
@@ -154,6 +165,10 @@ void Inventory::AdjustMoney(long long value) {
     Changed();
 }
 
+void Inventory::Focus(std::string_view item) {
+    if (auto shop = InventoryShop::internal) shop->ItemInfo(item);
+}
+
 void Inventory::Alert(const std::string& text) {
     if (!onAlert.empty()) {
         auto hooks = onAlert;
@@ -200,7 +215,7 @@ std::string Inventory::ToJson() {
     if (!InventoryDrop::ground.empty()) {
         Json dropped = Json::array();
         for (const auto& u : InventoryDrop::ground)
-            dropped.push_back({{"Item", u.item}, {"Counter", u.count}});
+            dropped.push_back({{"Item", u.item}, {"Counter", u.count}, {"Scene", u.scene}});
         j["Dropped"] = std::move(dropped);
     }
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -242,7 +257,7 @@ bool Inventory::FromJson(std::string_view text) {
     if (auto items = j.find("items"); items != j.end() && items->is_array()) {
         for (const Json& e : *items) {
             long long size = -1, counter = 0;
-            std::string key = e.is_object() ? e.value("Item", std::string()) : std::string();
+            std::string key = Text(e, "Item");
             if (!e.is_object() || key.empty() || !e.contains("Size") ||
                 !WholeNumber(e["Size"], 0, kShapeCount - 1, size) || !e.contains("Counter") ||
                 !WholeNumber(e["Counter"], 1, kMaxCounter, counter)) {
@@ -268,13 +283,22 @@ bool Inventory::FromJson(std::string_view text) {
     if (auto d = j.find("Dropped"); d != j.end() && d->is_array()) {
         for (const Json& e : *d) {
             long long counter = 0;
-            std::string key = e.is_object() ? e.value("Item", std::string()) : std::string();
+            std::string key = Text(e, "Item");
             if (key.empty() || !e.contains("Counter") ||
                 !WholeNumber(e["Counter"], 1, kMaxCounter, counter) || !Known(key)) {
                 bad("a dropped entry was skipped: " + e.dump().substr(0, 100));
                 continue;
             }
-            InventoryDrop::ground.push_back({key, static_cast<int>(counter)});
+            // Where it lies; a scene that keeps no ground (or an older record) means the hub.
+            std::string scene = Text(e, "Scene");
+            if (scene != core::kBattleScene) scene = core::kHubScene;
+            bool merged = false;
+            for (auto& u : InventoryDrop::ground)
+                if (u.item == key && u.scene == scene && u.count + counter <= kMaxCounter) {
+                    u.count += static_cast<int>(counter);
+                    merged = true;
+                }
+            if (!merged) InventoryDrop::ground.push_back({key, static_cast<int>(counter), scene});
         }
     }
     // The saved cells are only where the icons were last drawn; the bag is
@@ -340,7 +364,7 @@ void Inventory::OnDestroy() {
 }
 
 void Inventory::Sort() {
-    if (isDrop) return;
+    if (isDrop || hand_.active) return;
     for (InventoryIcon& left : Grid().Sort()) InventoryDrop::DropItem(left.item, left.counter);
     Changed();
 }
@@ -351,17 +375,165 @@ void Inventory::Show(bool isUpgrade) {
     if (inventory) inventory->SetActive(true);
     if (PersEquip) PersEquip->SetActive(!isUpgrade);
     if (overlapBG) overlapBG->SetActive(true);
+    auto seen = onInventorySeen;
+    for (auto& h : seen)
+        if (h) h();
     if (!isUpgrade) presentation::SoundManager::Play(presentation::Sound::OpenInv);
     Changed();
 }
 
 void Inventory::Hide() {
     if (isDrop) return;
+    CancelDrag();
     Active = false;
     if (inventory) inventory->SetActive(false);
     if (PersEquip) PersEquip->SetActive(false);
     if (overlapBG) overlapBG->SetActive(false);
     Sort();
+}
+
+// ---- dragging ----
+
+bool Inventory::BeginDrag(uint64_t iconId) {
+    if (isDrop || hand_.active) return false;
+    BagGrid& g = bag();
+    int i = g.FindId(iconId);
+    if (i < 0 || !g.icons()[i].isInside) return false;
+    g.Lift(g.icons()[i]);
+    hand_ = Hand{true, iconId, g.icons()[i].item};
+    Changed();
+    return true;
+}
+
+bool Inventory::BeginGroundDrag(std::string_view item) {
+    if (isDrop || hand_.active || InventoryDrop::CountHere(item) <= 0) return false;
+    hand_ = Hand{true, 0, std::string(item)};
+    Changed();
+    return true;
+}
+
+void Inventory::CancelDrag() {
+    if (!hand_.active) return;
+    BagGrid& g = bag();
+    if (int i = g.FindId(hand_.iconId); hand_.iconId != 0 && i >= 0) {
+        InventoryIcon& icon = g.icons()[i];
+        // Its cells stayed free while it was in the hand: nothing else is placed meanwhile.
+        if (!g.PlaceAt(icon, icon.x, icon.y)) {
+            InventoryIcon lost = icon;
+            g.RemoveAt(static_cast<size_t>(i));
+            InventoryDrop::DropItem(lost.item, lost.counter);
+        }
+    }
+    hand_ = Hand{};
+    Changed();
+}
+
+Inventory::Release Inventory::EndDrag(DropTarget at) {
+    if (!hand_.active) return Release::None;
+    BagGrid& g = bag();
+    const Hand h = hand_;
+    if (h.iconId == 0) {  // a unit from the ground
+        hand_ = Hand{};
+        Release r = Release::Returned;
+        auto t = TemplateOf(h.item);
+        if (at.overGrid && t) {
+            if (int s = g.FindStack(h.item); s >= 0) {
+                if (g.icons()[s].counter + 1 <= t->limit) {
+                    g.icons()[s].counter += 1;
+                    r = Release::Stacked;
+                } else {
+                    Alert(kBagFullAlert);
+                }
+            } else if (g.Fits(t->size, at.x, at.y)) {
+                InventoryIcon icon;
+                icon.id = g.NewId();
+                icon.item = h.item;
+                icon.size = t->size;
+                icon.counter = 1;
+                g.PlaceAt(icon, at.x, at.y);
+                g.icons().push_back(std::move(icon));
+                r = Release::Placed;
+            }
+        }
+        if (r != Release::Returned) {
+            InventoryDrop::Take(h.item, 1);
+            SaveStore();
+        }
+        Changed();
+        return r;
+    }
+    int i = g.FindId(h.iconId);
+    if (i < 0) {
+        hand_ = Hand{};
+        Changed();
+        return Release::None;
+    }
+    InventoryIcon& icon = g.icons()[i];
+    if (at.overGrid && g.Fits(icon.size, at.x, at.y)) {
+        hand_ = Hand{};
+        g.PlaceAt(icon, at.x, at.y);
+        Changed();
+        return Release::Placed;
+    }
+    if (!at.overGrid && !InventoryShop::Active) {
+        if (icon.counter < 2) {
+            hand_ = Hand{};
+            const std::string key = icon.item;
+            g.RemoveAt(static_cast<size_t>(i));
+            InventoryDrop::DropItem(key, 1);
+            Changed();
+            SaveStore();
+            return Release::Dropped;
+        }
+        CancelDrag();
+        ShowDrop(h.iconId);
+        return Release::DropDialog;
+    }
+    CancelDrag();
+    return Release::Returned;
+}
+
+// ---- the drop dialog ----
+
+void Inventory::ShowDrop(uint64_t iconId) {
+    int i = bag().FindId(iconId);
+    if (i < 0 || hand_.active) return;
+    iconDrop = iconId;
+    dropMax = bag().icons()[i].counter;
+    dropCount = 1;
+    isDrop = true;
+    Changed();
+}
+
+void Inventory::DropSlider(int count) {
+    if (isDrop) dropCount = std::clamp(count, 1, std::max(dropMax, 1));
+    Changed();
+}
+
+void Inventory::DropApply() {
+    if (!isDrop) return;
+    BagGrid& g = bag();
+    int i = g.FindId(iconDrop);
+    isDrop = false;
+    if (i >= 0) {
+        InventoryIcon& icon = g.icons()[i];
+        const int n = std::clamp(dropCount, 1, icon.counter);
+        const std::string key = icon.item;
+        icon.counter -= n;
+        if (icon.counter <= 0) g.RemoveAt(static_cast<size_t>(i));
+        InventoryDrop::DropItem(key, n);
+        SaveStore();
+    }
+    iconDrop = 0;
+    dropCount = dropMax = 0;
+    Changed();
+}
+
+void Inventory::DropCancel() {
+    isDrop = false;
+    iconDrop = 0;
+    dropCount = dropMax = 0;
+    Changed();
 }
 
 }  // namespace items

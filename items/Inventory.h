@@ -15,6 +15,12 @@
 //
 // Units the bag cannot take go to the ground at the drop point (InventoryDrop)
 // with a log line in the grid's words and a "bag is full" alert.
+//
+// Dragging: an icon lifted off its cells (BeginDrag) lands on free cells of the
+// bag, goes back, or, released outside the grid, goes to the ground (its last
+// unit) or opens the drop dialog (a stack). A unit taken off the ground
+// (BeginGroundDrag) joins its stack or lands on free cells. While an icon is in
+// the hand or the drop dialog is open, nothing re-packs the bag.
 // Main thread only.
 
 #include <functional>
@@ -56,6 +62,8 @@ class Inventory : public platform::Component {
     static int CountItem(std::string_view item);
     static bool CheckItem(std::string_view item);
     static void AdjustMoney(long long value);
+    // The player looks at a stack: the equipment panel shows its card.
+    static void Focus(std::string_view item);
     // Adds without dropping: false (nothing changed) when the units do not fit.
     static bool TryAdd(std::string_view item, int count);
 
@@ -76,6 +84,9 @@ class Inventory : public platform::Component {
     // The bag's or the ground's contents changed (panels redraw).
     static std::vector<std::function<void()>> onChanged;
     static void Changed();
+    // The bag was shown: the HUD clears its bag mark (set by a reward through
+    // ProbabilityArmor::onNotifyInventory).
+    static std::vector<std::function<void()>> onInventorySeen;
 
     // Template of a key: the one whose `item` is the key, else the one of the
     // key's base id (older levels of the same gear).
@@ -90,8 +101,46 @@ class Inventory : public platform::Component {
     void OnDestroy() override;
     void Show(bool isUpgrade);
     void Hide();
-    // Re-packs every icon in pIcon order (not while the drop dialog is open).
+    // Re-packs every icon in pIcon order (not while the drop dialog is open or
+    // an icon is in the hand).
     void Sort();
+
+    // ---- dragging (the panel's pointer events call these) ----
+    // Where a released icon lands: over the grid area with its top-left on cell
+    // (x, y), or outside the grid area.
+    struct DropTarget {
+        bool overGrid = false;
+        int x = -1, y = -1;
+    };
+    enum class Release {
+        None,        // nothing was in the hand
+        Placed,      // on free cells of the bag
+        Stacked,     // a unit from the ground joined its stack
+        Returned,    // back where it came from (the bag's cells or the ground)
+        Dropped,     // the last unit went to the ground
+        DropDialog,  // the drop dialog asks how many
+    };
+    // Lifts a bag icon off its cells (it stays in pIcon); false when none can be
+    // lifted now (no such icon, the drop dialog open, an icon in the hand).
+    bool BeginDrag(uint64_t iconId);
+    // Takes one unit of the key off this scene's ground into the hand.
+    bool BeginGroundDrag(std::string_view item);
+    Release EndDrag(DropTarget at);
+    // Puts what is in the hand back.
+    void CancelDrag();
+    bool dragging() const { return hand_.active; }
+    // The icon in the hand (0 for a unit from the ground) and its key.
+    uint64_t draggedId() const { return hand_.iconId; }
+    const std::string& draggedItem() const { return hand_.item; }
+
+    // ---- the drop dialog ----
+    // Opens it over a stack: how many units go to the ground (1 .. counter).
+    void ShowDrop(uint64_t iconId);
+    void DropSlider(int count);
+    void DropApply();
+    void DropCancel();
+    uint64_t iconDrop = 0;  // the stack the dialog is about
+    int dropCount = 0, dropMax = 0;
     // Panel parts (set by the panel's builder): the bag, the equipment figure,
     // the backdrop shown in the hub, the currency box.
     platform::Ref<platform::GameObject> inventory, PersEquip, overlapBG, currencyObj;
@@ -106,6 +155,11 @@ class Inventory : public platform::Component {
     static bool loaded_;
     static bool hooked_;
     static void KeepAside(const std::string& text);
+    struct Hand {
+        bool active = false;
+        uint64_t iconId = 0;  // 0: a unit from the ground
+        std::string item;
+    } hand_;
 };
 
 }  // namespace items

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "combat/ActiveSpellManager.h"
+#include "items/BagIconView.h"
 #include "items/Inventory.h"
 #include "items/InventoryDrop.h"
 #include "items/InventoryShop.h"
@@ -12,165 +13,69 @@
 #include "items/ItemContent.h"
 #include "items/ItemText.h"
 #include "items/ItemWords.h"
-#include "items/SpriteCollector.h"
+#include "items/PanelParts.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/Time.h"
-#include "platform/input/Input.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
 
 namespace items {
 
 using namespace platform;
+using namespace items::panel;
 
 namespace {
 
-constexpr float kCell = 72;  // canvas units per bag cell
-const Color kParchment = Color::Rgb(244, 232, 206);
-const Color kGold = Color::Rgb(226, 189, 98);
-const Color kMuted = Color::Rgb(170, 164, 186);
-
-Color RarityColor(int index) {
-    switch (index) {
-        case 0:
-            return Color::Rgb(86, 196, 96);
-        case 1:
-            return Color::Rgb(71, 150, 255);
-        case 2:
-            return Color::Rgb(248, 72, 255);
-        case 3:
-            return Color::Rgb(255, 160, 13);
-    }
-    return Color::Rgb(140, 134, 156);
-}
-
-int RarityIndexOf(const std::string& key) {
-    const StoreItem* r = ItemCatalogue::Record(key);
-    if (!r) return -1;
-    auto info = RarityByWord(ItemContent::RarityOf(BaseId(key, r->lvl)));
-    return info ? info->index : -1;
-}
-
-GameObject* Node(GameObject* parent, const char* name) {
-    auto* g = GameObject::Create(name, parent ? &parent->transform() : nullptr);
-    g->AddComponent<RectTransform>();
-    return g;
-}
-RectTransform* RT(GameObject* g) {
-    return g->GetComponent<RectTransform>();
-}
-UIImage* Picture(GameObject* parent, const char* name, const std::string& sprite,
-                 Color color = Color::White()) {
-    auto* g = Node(parent, name);
-    auto* img = g->AddComponent<UIImage>();
-    if (!sprite.empty()) img->sprite = Resources::Load<Sprite>(sprite);
-    img->color = color;
-    return img;
-}
-Text* Label(GameObject* parent, const char* name, const std::string& text, int size, Color color,
-            TextAnchor align = TextAnchor::MiddleCenter) {
-    auto* g = Node(parent, name);
-    auto* t = g->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = align;
-    t->raycastTarget = false;
-    return t;
-}
-Button* MakeButton(GameObject* parent, const char* name, const char* text, Vec2 anchor, Vec2 pos,
-                   Vec2 size, std::function<void()> onClick) {
-    auto* img = Picture(parent, name, "UI/Button");
-    RT(img->gameObject())->Place(anchor, pos, size);
-    auto* b = img->gameObject()->AddComponent<Button>();
-    b->targetGraphic = Ref<Graphic>(img);
-    b->onClick.AddListener(std::move(onClick));
-    auto* l = Label(img->gameObject(), "label", text, 24, Color::Rgb(250, 236, 200));
-    l->bold = true;
-    RT(l->gameObject())->Stretch();
-    return b;
-}
-void Clear(GameObject* g) {
-    if (!g) return;
-    auto kids = g->transform().children();
-    for (Transform* t : kids) DestroyImmediate(t->gameObject());
-}
-
-// Grows from small to full size when shown, like the game's other pop-ups.
-class PopIn : public Component {
-  public:
-    PopIn() = default;
-    PopIn(const PopIn&) = default;
-    float duration = 0.22f;
-    void OnEnable() override { t_ = 0; }
-    void Update() override {
-        t_ += Time::unscaledDeltaTime();
-        float k = std::min(t_ / duration, 1.0f);
-        // Overshoots a little, then settles.
-        float s = k < 0.7f ? 0.7f + 0.36f * (k / 0.7f) : 1.06f - 0.06f * ((k - 0.7f) / 0.3f);
-        transform().localScale = {s, s};
-    }
-
-  private:
-    float t_ = 0;
-};
-
-// The alert line: pops in, stays about 1.6 s, fades.
-class AlertLine : public Component {
-  public:
-    AlertLine() = default;
-    AlertLine(const AlertLine&) = default;
-    Ref<Text> text;
-    Ref<CanvasGroup> group;
-    float lifeTime = 1.6f;
-    void Show(const std::string& s) {
-        if (text) text->text = s;
-        if (!shown_) transform().localScale = {0.01f, 0.01f};
-        shown_ = true;
-        gameObject()->SetActive(true);
-    }
-    void Update() override {
-        if (!shown_) return;
-        auto& sc = transform().localScale;
-        sc.x = sc.y = std::min(1.0f, sc.x + 1 / 17.5f);
-        cur_ += Time::unscaledDeltaTime();
-        if (group) group->alpha = std::max(0.0f, 1 - cur_ / lifeTime);
-        if (cur_ > lifeTime) {
-            cur_ = 0;
-            shown_ = false;
-            gameObject()->SetActive(false);
-        }
-    }
-
-  private:
-    bool shown_ = false;
-    float cur_ = 0;
-};
-
-// Draws the bag, the ground, the figure and the card from the model.
+// Draws the bag, the ground, the figure, the card, the merchant and the drop
+// dialog from the model. A change only marks it; it redraws in LateUpdate, so
+// an icon whose handler caused the change is never destroyed under its feet.
 class BagView : public Component {
   public:
     BagView() = default;
     BagView(const BagView&) = default;
     Ref<Inventory> inv;
     Ref<InventoryShop> shop;
-    Ref<GameObject> iconLayer, groundLayer, cardRoot, figure;
+    Ref<RectTransform> gridRect, handLayer;
+    Ref<GameObject> iconLayer, groundLayer, groundLabel, cardRoot, figure, figurePanel;
+    Ref<GameObject> merchantPanel, merchantIcons, dealRoot, dropRoot;
     Ref<Text> money, stats, cardTitle, cardBody, cardCount;
-    Ref<UIImage> cardPicture, cardBand, cardFrame;
+    Ref<Text> dealTitle, dealBody, dealCount, dealPrice, dealApplyLabel;
+    Ref<Text> dropTitle, dropCount;
+    Ref<UIImage> cardPicture, cardBand, cardFrame, dealPicture, dealBand, dealFrame, dropPicture;
     Ref<GameObject> equipButton, equipOffButton;
+    Ref<Button> dealApply;
+    Ref<Slider> dealSlider, dropSlider;
     Ref<AlertLine> alert;
 
-    void Redraw() {
-        DrawIcons();
+    void Redraw() { dirty_ = true; }
+    void LateUpdate() override {
+        if (!dirty_) return;
+        dirty_ = false;
+        Rebuild();
+    }
+
+  private:
+    bool dirty_ = true;
+
+    void Rebuild() {
+        const bool merchant = InventoryShop::Active;
+        if (merchantPanel) merchantPanel->SetActive(Inventory::Active && merchant);
+        if (figurePanel && merchant) figurePanel->SetActive(false);
+        if (figurePanel && !merchant && Inventory::Active) figurePanel->SetActive(true);
+        if (handLayer && inv && !inv->dragging()) Clear(handLayer->gameObject());
+        DrawBag();
         DrawGround();
         DrawFigure();
         DrawCard();
+        DrawMerchant();
+        DrawDeal();
+        DrawDrop();
         if (money) money->text = "Деньги: " + std::to_string(Inventory::Money);
         if (stats) {
             using A = combat::ActiveSpellManager;
@@ -182,65 +87,73 @@ class BagView : public Component {
         }
     }
 
-  private:
-    void DrawIcons() {
-        if (!iconLayer) return;
-        Clear(iconLayer.get());
-        for (const InventoryIcon& icon : Inventory::pIcon()) {
+    // An icon of a stack: a frame in the rarity's colour, the picture, the count.
+    GameObject* IconObject(GameObject* layer, const std::string& key, int counter, Vec2 topLeft,
+                           Vec2 size, BagIconView::Kind kind, uint64_t id) {
+        auto* frame = Picture(layer, "Icon", "UI/ItemFrame", RarityColor(RarityIndexOf(key)));
+        RT(frame->gameObject())->Place({0, 1}, topLeft, size);
+        RT(frame->gameObject())->pivot = {0, 1};
+        auto* pic = Picture(frame->gameObject(), "Sprite", "");
+        auto t = Inventory::TemplateOf(key);
+        pic->sprite = t ? t->icon : nullptr;
+        pic->preserveAspect = true;
+        pic->raycastTarget = false;
+        RT(pic->gameObject())->Stretch();
+        const float pad = std::min(size.x, size.y) > 60 ? 6 : 5;
+        RT(pic->gameObject())->SetOffsetMin({pad, pad});
+        RT(pic->gameObject())->SetOffsetMax({-pad, -pad});
+        if (counter > 1) {
+            auto* c = Label(frame->gameObject(), "Count", std::to_string(counter), 20, kParchment,
+                            TextAnchor::LowerRight);
+            c->bold = true;
+            RT(c->gameObject())->Stretch();
+            RT(c->gameObject())->SetOffsetMax({-7, 0});
+            RT(c->gameObject())->SetOffsetMin({0, 3});
+        }
+        auto* v = frame->gameObject()->AddComponent<BagIconView>();
+        v->kind = kind;
+        v->iconId = id;
+        v->item = key;
+        v->grid = gridRect;
+        v->handLayer = handLayer;
+        if (t) {
+            ShapeSize s = ShapeOf(t->size);
+            v->handSize = {s.w * kCell - 6, s.h * kCell - 6};
+        }
+        return frame->gameObject();
+    }
+
+    void DrawGrid(GameObject* layer, const std::vector<InventoryIcon>& icons,
+                  BagIconView::Kind kind) {
+        Clear(layer);
+        for (const InventoryIcon& icon : icons) {
             if (!icon.isInside) continue;
+            if (kind == BagIconView::Kind::Bag && inv && inv->isDrop && icon.id == inv->iconDrop)
+                continue;  // the drop dialog holds it
             ShapeSize s = ShapeOf(icon.size);
-            int rarity = RarityIndexOf(icon.item);
-            auto* frame = Picture(iconLayer.get(), "Icon", "UI/ItemFrame", RarityColor(rarity));
-            RT(frame->gameObject())
-                ->Place({0, 1}, {icon.x * kCell + 3, -(icon.y * kCell + 3)},
-                        {s.w * kCell - 6, s.h * kCell - 6});
-            RT(frame->gameObject())->pivot = {0, 1};
-            auto* pic = Picture(frame->gameObject(), "Sprite", "");
-            auto t = Inventory::TemplateOf(icon.item);
-            pic->sprite = t ? t->icon : nullptr;
-            pic->preserveAspect = true;
-            pic->raycastTarget = false;
-            RT(pic->gameObject())->Stretch();
-            RT(pic->gameObject())->SetOffsetMin({6, 6});
-            RT(pic->gameObject())->SetOffsetMax({-6, -6});
-            if (icon.counter > 1) {
-                auto* c = Label(frame->gameObject(), "Count", std::to_string(icon.counter), 20,
-                                kParchment, TextAnchor::LowerRight);
-                c->bold = true;
-                RT(c->gameObject())->Stretch();
-                RT(c->gameObject())->SetOffsetMax({-7, 0});
-                RT(c->gameObject())->SetOffsetMin({0, 3});
-            }
-            auto* b = frame->gameObject()->AddComponent<Button>();
-            b->targetGraphic = Ref<Graphic>(frame);
-            std::string key = icon.item;
-            Ref<InventoryShop> s2 = shop;
-            b->onClick.AddListener([s2, key] {
-                if (s2) s2->ItemInfo(key);
-            });
+            IconObject(layer, icon.item, icon.counter, {icon.x * kCell + 3, -(icon.y * kCell + 3)},
+                       {s.w * kCell - 6, s.h * kCell - 6}, kind, icon.id);
         }
     }
+
+    void DrawBag() {
+        if (iconLayer) DrawGrid(iconLayer.get(), Inventory::pIcon(), BagIconView::Kind::Bag);
+    }
+
     void DrawGround() {
         if (!groundLayer) return;
         Clear(groundLayer.get());
-        const auto& g = InventoryDrop::ground;
-        for (size_t i = 0; i < g.size() && i < 7; ++i) {
-            auto* frame = Picture(groundLayer.get(), "Dropped", "UI/ItemFrame",
-                                  RarityColor(RarityIndexOf(g[i].item)));
-            RT(frame->gameObject())->Place({0, 0.5f}, {i * 62.0f + 28, 0}, {56, 56});
-            auto* pic = Picture(frame->gameObject(), "Sprite", "");
-            auto t = Inventory::TemplateOf(g[i].item);
-            pic->sprite = t ? t->icon : nullptr;
-            pic->preserveAspect = true;
-            pic->raycastTarget = false;
-            RT(pic->gameObject())->Stretch();
-            RT(pic->gameObject())->SetOffsetMin({5, 5});
-            RT(pic->gameObject())->SetOffsetMax({-5, -5});
-            auto* b = frame->gameObject()->AddComponent<Button>();
-            b->targetGraphic = Ref<Graphic>(frame);
-            b->onClick.AddListener([i] { InventoryDrop::PickUp(i); });
+        const auto here = InventoryDrop::IndexesHere();
+        if (groundLabel)
+            groundLabel->GetComponent<Text>()->text =
+                here.empty() ? "Nothing lies on the ground" : "On the ground";
+        for (size_t n = 0; n < here.size() && n < 7; ++n) {
+            const auto& u = InventoryDrop::ground[here[n]];
+            IconObject(groundLayer.get(), u.item, u.count, {n * 72.0f, 0}, {64, 64},
+                       BagIconView::Kind::Ground, 0);
         }
     }
+
     void DrawFigure() {
         if (!figure || !shop) return;
         Clear(figure.get());
@@ -263,6 +176,7 @@ class BagView : public Component {
             RT(look->gameObject())->SetOffsetMax({size.x / 4, size.y / 4});
         }
     }
+
     void DrawCard() {
         if (!cardRoot || !shop) return;
         const ItemCard& c = shop->card;
@@ -279,6 +193,62 @@ class BagView : public Component {
         if (cardFrame) cardFrame->color = RarityColor(c.rarityIndex);
         if (equipButton) equipButton->SetActive(c.equipButton);
         if (equipOffButton) equipOffButton->SetActive(c.equipOffButton);
+    }
+
+    void DrawMerchant() {
+        if (!merchantIcons || !shop) return;
+        DrawGrid(merchantIcons.get(), shop->merchant.grid.icons(), BagIconView::Kind::Merchant);
+    }
+
+    void DrawDeal() {
+        if (!dealRoot || !shop) return;
+        const ShopCard& c = shop->shopCard;
+        dealRoot->SetActive(InventoryShop::Active && c.shown);
+        if (!c.shown) return;
+        if (dealTitle) {
+            dealTitle->text = c.title;
+            dealTitle->color = c.rarityIndex >= 0 ? RarityColor(c.rarityIndex) : kParchment;
+        }
+        if (dealBody) dealBody->text = c.body;
+        if (dealCount) dealCount->text = c.countLabel;
+        if (dealPrice) {
+            dealPrice->text = c.priceLabel;
+            dealPrice->color = c.canApply ? kGold : Color::Rgb(230, 90, 80);
+        }
+        if (dealApplyLabel) dealApplyLabel->text = c.applyLabel;
+        if (dealApply) dealApply->interactable = c.canApply;
+        if (dealPicture) dealPicture->sprite = c.picture;
+        if (dealBand) dealBand->color = RarityColor(c.rarityIndex);
+        if (dealFrame) dealFrame->color = RarityColor(c.rarityIndex);
+        const Merchant::Deal& d = shop->merchant.deal();
+        if (dealSlider) {
+            dealSlider->gameObject()->SetActive(d.max > 1);
+            dealSlider->maxValue = static_cast<float>(std::max(d.max, 1));
+            dealSlider->SetValueWithoutNotify(static_cast<float>(d.count));
+        }
+    }
+
+    void DrawDrop() {
+        if (!dropRoot || !inv) return;
+        dropRoot->SetActive(inv->isDrop);
+        if (!inv->isDrop) return;
+        const int i = Inventory::bag().FindId(inv->iconDrop);
+        const std::string key = i >= 0 ? Inventory::pIcon()[i].item : "";
+        const StoreItem* r = ItemCatalogue::Record(key);
+        if (dropTitle) {
+            dropTitle->text = r ? r->namepublic : key;
+            dropTitle->color =
+                RarityIndexOf(key) >= 0 ? RarityColor(RarityIndexOf(key)) : kParchment;
+        }
+        if (dropPicture) {
+            auto t = Inventory::TemplateOf(key);
+            dropPicture->sprite = t ? t->icon : nullptr;
+        }
+        if (dropCount) dropCount->text = std::to_string(inv->dropCount);
+        if (dropSlider) {
+            dropSlider->maxValue = static_cast<float>(std::max(inv->dropMax, 1));
+            dropSlider->SetValueWithoutNotify(static_cast<float>(inv->dropCount));
+        }
     }
 };
 
@@ -315,6 +285,54 @@ void BuildSlots(GameObject* fig, InventoryShop* shop) {
     }
 }
 
+// A 7 x 5 field of empty cells, top-left first.
+GameObject* BuildCells(GameObject* parent, Vec2 pos) {
+    auto* grid = Node(parent, "grid");
+    RT(grid)->Place({0.5f, 0.5f}, pos, {kCell * BagGrid::kWidth, kCell * BagGrid::kHeight});
+    auto* cells = Node(grid, "cells");
+    RT(cells)->Stretch();
+    for (int y = 0; y < BagGrid::kHeight; ++y)
+        for (int x = 0; x < BagGrid::kWidth; ++x) {
+            auto* c = Picture(cells, "cell", "UI/BagCell");
+            RT(c->gameObject())->Place({0, 1}, {x * kCell, -y * kCell}, {kCell, kCell});
+            RT(c->gameObject())->pivot = {0, 1};
+            c->raycastTarget = false;
+        }
+    return grid;
+}
+
+// The card-like frame the item card and the merchant's deal share.
+struct CardParts {
+    UIImage* root;
+    UIImage* band;
+    Text* title;
+    UIImage* frame;
+    UIImage* picture;
+    Text* body;
+};
+CardParts BuildCardFrame(GameObject* parent, const char* name) {
+    CardParts c{};
+    c.root = Picture(parent, name, "UI/DialogFrame");
+    RT(c.root->gameObject())->Place({0.5f, 0.5f}, {-318, 0}, {500, 600});
+    c.root->gameObject()->AddComponent<PopIn>();
+    c.band = Picture(c.root->gameObject(), "band", "", Color::White());
+    RT(c.band->gameObject())->Place({0.5f, 1}, {0, -28}, {420, 6});
+    c.title = Label(c.root->gameObject(), "title", "-- // --", 32, kParchment);
+    c.title->bold = true;
+    RT(c.title->gameObject())->Place({0.5f, 1}, {0, -70}, {440, 48});
+    c.frame = Picture(c.root->gameObject(), "avatarBG", "UI/ItemFrame");
+    RT(c.frame->gameObject())->Place({0.5f, 1}, {-120, -210}, {170, 210});
+    c.picture = Picture(c.frame->gameObject(), "avatar", "");
+    c.picture->preserveAspect = true;
+    RT(c.picture->gameObject())->Stretch();
+    RT(c.picture->gameObject())->SetOffsetMin({14, 14});
+    RT(c.picture->gameObject())->SetOffsetMax({-14, -14});
+    c.body = Label(c.root->gameObject(), "body", "-- // --", 22, kParchment, TextAnchor::UpperLeft);
+    c.body->lineSpacing = 1.15f;
+    RT(c.body->gameObject())->Place({0.5f, 1}, {95, -240}, {250, 230});
+    return c;
+}
+
 }  // namespace
 
 GameObject* BuildInventoryPanel() {
@@ -338,6 +356,26 @@ GameObject* BuildInventoryPanel() {
     auto* statsText = Label(pers->gameObject(), "stats", "", 21, kParchment);
     RT(statsText->gameObject())->Place({0.5f, 0}, {0, 92}, {500, 70});
 
+    // ---- the merchant ----
+    auto* merchant = Picture(root, "Merchant", "UI/PanelStone");
+    RT(merchant->gameObject())->Place({0.5f, 0.5f}, {-318, 0}, {560, 650});
+    merchant->gameObject()->AddComponent<PopIn>();
+    auto* mtitle = Label(merchant->gameObject(), "title", "Merchant", 34, kGold);
+    mtitle->bold = true;
+    RT(mtitle->gameObject())->Place({0.5f, 1}, {0, -40}, {400, 50});
+    auto* mgrid = BuildCells(merchant->gameObject(), {0, 40});
+    auto* mIcons = Node(mgrid, "icons");
+    RT(mIcons)->Stretch();
+    auto* mhint = Label(merchant->gameObject(), "hint",
+                        "Tap his wares to buy, or yours in the bag to sell", 19, kMuted);
+    RT(mhint->gameObject())->Place({0.5f, 0}, {0, 150}, {500, 30});
+    MakeButton(merchant->gameObject(), "sort", "Sort", {0.5f, 0}, {-110, 72}, {190, 64}, [] {
+        if (InventoryShop::internal) InventoryShop::internal->Sort();
+    });
+    MakeButton(merchant->gameObject(), "exit", "Leave", {0.5f, 0}, {110, 72}, {190, 64},
+               [] { CloseInventory(); });
+    merchant->gameObject()->SetActive(false);
+
     // ---- the bag ----
     auto* bagPanel = Picture(root, "Bag", "UI/PanelStone");
     RT(bagPanel->gameObject())->Place({0.5f, 0.5f}, {300, 0}, {600, 650});
@@ -345,17 +383,7 @@ GameObject* BuildInventoryPanel() {
     auto* btitle = Label(bagPanel->gameObject(), "title", "Bag", 34, kGold);
     btitle->bold = true;
     RT(btitle->gameObject())->Place({0.5f, 1}, {0, -40}, {400, 50});
-    auto* grid = Node(bagPanel->gameObject(), "grid");
-    RT(grid)->Place({0.5f, 0.5f}, {0, 40}, {kCell * BagGrid::kWidth, kCell * BagGrid::kHeight});
-    auto* cells = Node(grid, "cells");
-    RT(cells)->Stretch();
-    for (int y = 0; y < BagGrid::kHeight; ++y)
-        for (int x = 0; x < BagGrid::kWidth; ++x) {
-            auto* c = Picture(cells, "cell", "UI/BagCell");
-            RT(c->gameObject())->Place({0, 1}, {x * kCell, -y * kCell}, {kCell, kCell});
-            RT(c->gameObject())->pivot = {0, 1};
-            c->raycastTarget = false;
-        }
+    auto* grid = BuildCells(bagPanel->gameObject(), {0, 40});
     auto* icons = Node(grid, "icons");
     RT(icons)->Stretch();
     auto* moneyText = Label(bagPanel->gameObject(), "money", "", 24, kGold, TextAnchor::MiddleLeft);
@@ -363,49 +391,92 @@ GameObject* BuildInventoryPanel() {
     RT(moneyText->gameObject())->pivot = {0, 0.5f};
     auto* groundLabel = Label(bagPanel->gameObject(), "groundLabel", "On the ground", 20, kMuted,
                               TextAnchor::MiddleLeft);
-    RT(groundLabel->gameObject())->Place({0, 0}, {48, 116}, {300, 26});
+    RT(groundLabel->gameObject())->Place({0, 0}, {48, 116}, {400, 26});
     RT(groundLabel->gameObject())->pivot = {0, 0.5f};
     auto* ground = Node(bagPanel->gameObject(), "ground");
-    RT(ground)->Place({0, 0}, {44, 50}, {500, 60});
-    RT(ground)->pivot = {0, 0};
+    RT(ground)->Place({0, 0}, {48, 100}, {504, 64});
+    RT(ground)->pivot = {0, 1};
     auto* close = Picture(bagPanel->gameObject(), "close", "UI/CloseButton");
     RT(close->gameObject())->Place({1, 1}, {-34, -34}, {56, 56});
     close->gameObject()->AddComponent<Button>()->onClick.AddListener([] { CloseInventory(); });
 
     // ---- the item card ----
-    auto* card = Picture(root, "Card", "UI/DialogFrame");
-    RT(card->gameObject())->Place({0.5f, 0.5f}, {-318, 0}, {500, 600});
-    card->gameObject()->AddComponent<PopIn>();
-    auto* band = Picture(card->gameObject(), "band", "", Color::White());
-    RT(band->gameObject())->Place({0.5f, 1}, {0, -28}, {420, 6});
-    auto* title = Label(card->gameObject(), "title", "-- // --", 32, kParchment);
-    title->bold = true;
-    RT(title->gameObject())->Place({0.5f, 1}, {0, -70}, {440, 48});
-    auto* frame = Picture(card->gameObject(), "avatarBG", "UI/ItemFrame");
-    RT(frame->gameObject())->Place({0.5f, 1}, {-120, -210}, {170, 210});
-    auto* pic = Picture(frame->gameObject(), "avatar", "");
-    pic->preserveAspect = true;
-    RT(pic->gameObject())->Stretch();
-    RT(pic->gameObject())->SetOffsetMin({14, 14});
-    RT(pic->gameObject())->SetOffsetMax({-14, -14});
-    auto* body =
-        Label(card->gameObject(), "body", "-- // --", 22, kParchment, TextAnchor::UpperLeft);
-    body->lineSpacing = 1.15f;
-    RT(body->gameObject())->Place({0.5f, 1}, {95, -240}, {250, 230});
-    auto* count = Label(card->gameObject(), "count", "", 20, kMuted);
+    CardParts card = BuildCardFrame(root, "Card");
+    auto* count = Label(card.root->gameObject(), "count", "", 20, kMuted);
     RT(count->gameObject())->Place({0.5f, 0}, {0, 126}, {400, 28});
     auto* equip =
-        MakeButton(card->gameObject(), "equip", "Equip", {0.5f, 0}, {-105, 62}, {190, 64}, [] {
+        MakeButton(card.root->gameObject(), "equip", "Equip", {0.5f, 0}, {-105, 62}, {190, 64}, [] {
             if (InventoryShop::internal) InventoryShop::internal->Equip();
         });
-    auto* off = MakeButton(card->gameObject(), "equipOff", "Take off", {0.5f, 0}, {-105, 62},
+    auto* off = MakeButton(card.root->gameObject(), "equipOff", "Take off", {0.5f, 0}, {-105, 62},
                            {190, 64}, [] {
                                if (InventoryShop::internal) InventoryShop::internal->EquipOff();
                            });
-    MakeButton(card->gameObject(), "close", "Close", {0.5f, 0}, {105, 62}, {190, 64}, [] {
+    MakeButton(card.root->gameObject(), "close", "Close", {0.5f, 0}, {105, 62}, {190, 64}, [] {
         if (InventoryShop::internal) InventoryShop::internal->CloseCard();
     });
-    card->gameObject()->SetActive(false);
+    card.root->gameObject()->SetActive(false);
+
+    // ---- the merchant's deal ----
+    CardParts deal = BuildCardFrame(root, "Deal");
+    auto* price = Label(deal.root->gameObject(), "price", "", 26, kGold);
+    price->bold = true;
+    RT(price->gameObject())->Place({0.5f, 0}, {0, 214}, {420, 34});
+    auto* dealCount = Label(deal.root->gameObject(), "count", "", 20, kParchment);
+    RT(dealCount->gameObject())->Place({0.5f, 0}, {0, 178}, {420, 28});
+    Slider* dealSlider = MakeSlider(deal.root->gameObject(), "slider", {0.5f, 0}, {0, 140}, 360);
+    dealSlider->onValueChanged.AddListener([](float v) {
+        if (InventoryShop::internal) InventoryShop::internal->ShopSlider(static_cast<int>(v));
+    });
+    auto* apply =
+        MakeButton(deal.root->gameObject(), "apply", "Buy", {0.5f, 0}, {-105, 62}, {190, 64}, [] {
+            if (InventoryShop::internal) InventoryShop::internal->ShopApply();
+        });
+    MakeButton(deal.root->gameObject(), "cancel", "Cancel", {0.5f, 0}, {105, 62}, {190, 64}, [] {
+        if (InventoryShop::internal) InventoryShop::internal->ShopCancel();
+    });
+    deal.root->gameObject()->SetActive(false);
+
+    // ---- the drop dialog ----
+    auto* dropRoot = Picture(root, "DropDialog", "", Color::Rgb(8, 6, 12, 170));
+    RT(dropRoot->gameObject())->Stretch();
+    auto* dropFrame = Picture(dropRoot->gameObject(), "frame", "UI/DialogFrame");
+    RT(dropFrame->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {480, 380});
+    dropFrame->gameObject()->AddComponent<PopIn>();
+    auto* dropHead = Label(dropFrame->gameObject(), "head", "Drop on the ground", 28, kGold);
+    dropHead->bold = true;
+    RT(dropHead->gameObject())->Place({0.5f, 1}, {0, -50}, {420, 40});
+    auto* dropPicFrame = Picture(dropFrame->gameObject(), "avatarBG", "UI/ItemFrame");
+    RT(dropPicFrame->gameObject())->Place({0.5f, 1}, {-150, -140}, {96, 96});
+    auto* dropPic = Picture(dropPicFrame->gameObject(), "avatar", "");
+    dropPic->preserveAspect = true;
+    RT(dropPic->gameObject())->Stretch();
+    RT(dropPic->gameObject())->SetOffsetMin({10, 10});
+    RT(dropPic->gameObject())->SetOffsetMax({-10, -10});
+    auto* dropTitle =
+        Label(dropFrame->gameObject(), "title", "", 26, kParchment, TextAnchor::MiddleLeft);
+    dropTitle->bold = true;
+    RT(dropTitle->gameObject())->Place({0.5f, 1}, {60, -120}, {280, 40});
+    auto* dropCount = Label(dropFrame->gameObject(), "textDrop", "1", 40, kParchment);
+    dropCount->bold = true;
+    RT(dropCount->gameObject())->Place({0.5f, 1}, {60, -168}, {280, 50});
+    Slider* dropSlider =
+        MakeSlider(dropFrame->gameObject(), "sliderDrop", {0.5f, 0}, {0, 140}, 380);
+    dropSlider->onValueChanged.AddListener([](float v) {
+        if (Inventory::internal) Inventory::internal->DropSlider(static_cast<int>(v));
+    });
+    MakeButton(dropFrame->gameObject(), "applyDrop", "Drop", {0.5f, 0}, {-105, 62}, {190, 64}, [] {
+        if (Inventory::internal) Inventory::internal->DropApply();
+    });
+    MakeButton(dropFrame->gameObject(), "cancelDrop", "Cancel", {0.5f, 0}, {105, 62}, {190, 64},
+               [] {
+                   if (Inventory::internal) Inventory::internal->DropCancel();
+               });
+    dropRoot->gameObject()->SetActive(false);
+
+    // ---- the hand: what is dragged follows the pointer over everything ----
+    auto* hand = Node(root, "overlap");
+    RT(hand)->Stretch();
 
     // ---- the alert ----
     auto* alertObj = Node(root, "alert");
@@ -430,18 +501,40 @@ GameObject* BuildInventoryPanel() {
 
     view->inv = Ref<Inventory>(inv);
     view->shop = Ref<InventoryShop>(shop);
+    view->gridRect = Ref<RectTransform>(RT(grid));
+    view->handLayer = Ref<RectTransform>(RT(hand));
     view->iconLayer = Ref<GameObject>(icons);
     view->groundLayer = Ref<GameObject>(ground);
-    view->cardRoot = Ref<GameObject>(card->gameObject());
+    view->groundLabel = Ref<GameObject>(groundLabel->gameObject());
+    view->cardRoot = Ref<GameObject>(card.root->gameObject());
     view->figure = Ref<GameObject>(figure);
+    view->figurePanel = Ref<GameObject>(pers->gameObject());
+    view->merchantPanel = Ref<GameObject>(merchant->gameObject());
+    view->merchantIcons = Ref<GameObject>(mIcons);
+    view->dealRoot = Ref<GameObject>(deal.root->gameObject());
+    view->dropRoot = Ref<GameObject>(dropRoot->gameObject());
     view->money = Ref<Text>(moneyText);
     view->stats = Ref<Text>(statsText);
-    view->cardTitle = Ref<Text>(title);
-    view->cardBody = Ref<Text>(body);
+    view->cardTitle = Ref<Text>(card.title);
+    view->cardBody = Ref<Text>(card.body);
     view->cardCount = Ref<Text>(count);
-    view->cardPicture = Ref<UIImage>(pic);
-    view->cardBand = Ref<UIImage>(band);
-    view->cardFrame = Ref<UIImage>(frame);
+    view->cardPicture = Ref<UIImage>(card.picture);
+    view->cardBand = Ref<UIImage>(card.band);
+    view->cardFrame = Ref<UIImage>(card.frame);
+    view->dealTitle = Ref<Text>(deal.title);
+    view->dealBody = Ref<Text>(deal.body);
+    view->dealCount = Ref<Text>(dealCount);
+    view->dealPrice = Ref<Text>(price);
+    view->dealApplyLabel = Ref<Text>(apply->gameObject()->GetComponentInChildren<Text>());
+    view->dealApply = Ref<Button>(apply);
+    view->dealPicture = Ref<UIImage>(deal.picture);
+    view->dealBand = Ref<UIImage>(deal.band);
+    view->dealFrame = Ref<UIImage>(deal.frame);
+    view->dealSlider = Ref<Slider>(dealSlider);
+    view->dropTitle = Ref<Text>(dropTitle);
+    view->dropCount = Ref<Text>(dropCount);
+    view->dropPicture = Ref<UIImage>(dropPic);
+    view->dropSlider = Ref<Slider>(dropSlider);
     view->equipButton = Ref<GameObject>(equip->gameObject());
     view->equipOffButton = Ref<GameObject>(off->gameObject());
     view->alert = Ref<AlertLine>(alert);
@@ -462,9 +555,19 @@ void OpenInventory() {
     Inventory::internal->Show(false);
 }
 
+void OpenMerchant() {
+    if (InventoryShop::internal) InventoryShop::internal->Open(InventoryShop::kMerchantStore);
+}
+
 void CloseInventory() {
-    if (InventoryShop::internal) InventoryShop::internal->CloseCard();
-    if (Inventory::internal) Inventory::internal->Hide();
+    if (InventoryShop::internal) {
+        InventoryShop::internal->CloseCard();
+        if (InventoryShop::Active) InventoryShop::internal->Hide();
+    }
+    if (Inventory::internal) {
+        if (Inventory::internal->isDrop) Inventory::internal->DropCancel();
+        Inventory::internal->Hide();
+    }
 }
 
 bool InventoryOpen() {

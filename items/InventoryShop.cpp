@@ -26,12 +26,16 @@ using core::GameGPS;
 
 platform::Ref<InventoryShop> InventoryShop::internal;
 bool InventoryShop::isFirstEnter = true;
+bool InventoryShop::Active = false;
+bool InventoryShop::isShop = false;
 
 namespace {
 
 const platform::ClassState::Registrar kReset("items::InventoryShop", [] {
     InventoryShop::internal = nullptr;
     InventoryShop::isFirstEnter = true;
+    InventoryShop::Active = false;
+    InventoryShop::isShop = false;
 });
 
 struct Stats {
@@ -82,7 +86,17 @@ void InventoryShop::Awake() {
 }
 
 void InventoryShop::OnDestroy() {
-    if (internal.get() == this) internal = nullptr;
+    if (internal.get() != this) return;
+    internal = nullptr;
+    Active = false;
+    isShop = false;
+}
+
+void InventoryShop::Update() {
+    // The card and the merchant belong to the bag: they go when it goes.
+    if (Inventory::Active) return;
+    if (card.shown) CloseCard();
+    if (Active) Hide();
 }
 
 void InventoryShop::Start() {
@@ -353,6 +367,94 @@ void InventoryShop::ItemInfo(std::string_view key) {
 
 void InventoryShop::CloseCard() {
     card = ItemCard{};
+    if (redraw) redraw();
+}
+
+// ---- the merchant grid ----
+
+void InventoryShop::Open(std::string_view storeName) {
+    CloseCard();
+    if (!merchant.Open(storeName)) return;
+    Active = true;
+    isShop = false;
+    shopCard = ShopCard{};
+    if (Inventory::internal) Inventory::internal->Show(false);
+    if (redraw) redraw();
+}
+
+void InventoryShop::ShopBegin(std::string_view key, bool fromBag) {
+    if (!Active) return;
+    CloseCard();
+    isShop = merchant.Begin(key, fromBag);
+    ShowDeal();
+}
+
+void InventoryShop::ShopSlider(int count) {
+    merchant.SetCount(count);
+    ShowDeal();
+}
+
+void InventoryShop::ShopApply() {
+    const Merchant::Result r = merchant.Apply();
+    if (r != Merchant::Result::Done) {
+        Inventory::Alert(Merchant::Message(r));
+        ShowDeal();
+        return;
+    }
+    ShopCancel();
+}
+
+void InventoryShop::ShopCancel() {
+    merchant.Cancel();
+    isShop = false;
+    shopCard = ShopCard{};
+    if (redraw) redraw();
+}
+
+void InventoryShop::Sort() {
+    merchant.Sort();
+    if (redraw) redraw();
+}
+
+void InventoryShop::Hide() {
+    merchant.Hide();
+    Active = false;
+    isShop = false;
+    shopCard = ShopCard{};
+    if (redraw) redraw();
+}
+
+void InventoryShop::ShowDeal() {
+    const Merchant::Deal& d = merchant.deal();
+    shopCard = ShopCard{};
+    isShop = d.pending;
+    const StoreItem* r = d.pending ? ItemCatalogue::Record(d.item) : nullptr;
+    if (d.pending && !r) {
+        if (StoreData* s = ItemCatalogue::Store(merchant.storeName())) {
+            int i = s->Find(d.item);
+            if (i >= 0) r = &s->at(static_cast<size_t>(i));
+        }
+    }
+    if (r) {
+        shopCard.shown = true;
+        shopCard.title = r->namepublic;
+        Slot s;
+        if (SlotOf(r->type, s)) {
+            const std::string rarity = ItemContent::RarityOf(BaseId(r->name, r->lvl));
+            shopCard.body = GearBody(*r, rarity, WornRecord(s), true);
+            shopCard.rarityIndex = RarityByWord(rarity) ? RarityByWord(rarity)->index : -1;
+        } else {
+            shopCard.body = r->description;
+        }
+        auto t = Inventory::TemplateOf(d.item);
+        shopCard.picture = r->template_ ? r->template_->icon : t ? t->icon : nullptr;
+        shopCard.countLabel = "Количество: " + std::to_string(d.count);
+        shopCard.priceLabel = (d.fromBag ? "You get: " : "Price: ") + std::to_string(d.total());
+        shopCard.applyLabel = d.fromBag ? "Sell" : "Buy";
+        const long long money = Inventory::Money;
+        shopCard.canApply =
+            d.fromBag ? money + d.total() <= Inventory::MoneyLimit : money >= d.total();
+    }
     if (redraw) redraw();
 }
 

@@ -2,7 +2,8 @@
 // The equipment panel beside the bag: the hero's four slots (helmet, armour,
 // shield, weapon), putting gear on and taking it off, the hero's stats from
 // what is worn, the hero rig's looks, and the item card (stats, level, rarity,
-// the comparison with the worn piece, the count in the bag).
+// the comparison with the worn piece, the count in the bag), and the merchant
+// grid where the player buys and sells against the bag's money (Merchant).
 //
 // Slot state lives in the save store (worn flag, worn key, rig-list position
 // per slot) and is re-applied at every start (StartEquip). A stored key that
@@ -16,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "items/Merchant.h"
 #include "platform/engine/Component.h"
 
 namespace platform {
@@ -53,10 +55,26 @@ struct ItemCard {
     bool buttonsInteractable = false;
 };
 
+// The merchant's deal as the panel shows it.
+struct ShopCard {
+    bool shown = false;  // slider, label and buttons shown and enabled
+    std::string title = "-- // --";
+    std::string body = "-- // --";
+    std::string countLabel;  // "Количество: 1"
+    std::string priceLabel;  // what the deal costs or brings
+    std::string applyLabel;  // "Buy" or "Sell"
+    bool canApply = false;   // the purse and the bags allow it
+    std::shared_ptr<platform::Sprite> picture;
+    int rarityIndex = -1;
+};
+
 class InventoryShop : public platform::Component {
   public:
     static platform::Ref<InventoryShop> internal;
     static bool isFirstEnter;
+    static bool Active;  // the merchant grid is shown
+    static bool isShop;  // a merchant deal is pending
+    static constexpr const char* kMerchantStore = "Merchant";
 
     // Store keys per slot: worn flag, worn key, rig-list position.
     static const char* FlagKey(Slot s);
@@ -72,10 +90,13 @@ class InventoryShop : public platform::Component {
     std::string storeItem;                                            // key of the selected record
     std::string oldStoreItem;  // key displaced by the last equip
     ItemCard card;
+    Merchant merchant;
+    ShopCard shopCard;
     std::function<void()> redraw;  // the panel redraws slots and card
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // The first start's gear (rig positions 3, 2, 1, 0 and a health potion).
@@ -95,6 +116,20 @@ class InventoryShop : public platform::Component {
     // The record worn in a slot; nullptr when empty.
     const StoreItem* WornRecord(Slot s) const;
 
+    // ---- the merchant grid ----
+    // Shows the merchant of that stock list beside the bag.
+    void Open(std::string_view storeName);
+    // A deal over a stack of the bag (to sell) or of the merchant (to buy).
+    void ShopBegin(std::string_view key, bool fromBag);
+    void ShopSlider(int count);
+    // Trades the deal's units; a refused deal stays open and the player is told why.
+    void ShopApply();
+    void ShopCancel();
+    // Re-packs the merchant grid.
+    void Sort();
+    // Hides the merchant grid.
+    void Hide();
+
   private:
     void Dress(Slot s, const StoreItem& r, int rigPos);
     void Undress(Slot s);
@@ -103,6 +138,7 @@ class InventoryShop : public platform::Component {
     void GiveBack(const StoreItem& r);
     void Changed();
     void FindHero();
+    void ShowDeal();
 };
 
 }  // namespace items

@@ -46,6 +46,35 @@ void ItemCatalogue::Ensure() {
     main.Init(ItemContent::authored, ItemContent::capacity);
     stores.push_back(std::move(main));
     currentStore = 0;
+    for (const MerchantContent& m : ItemContent::merchants) {
+        std::vector<StoreItem> stock;
+        for (const MerchantContent::Stock& e : m.stock) {
+            const StoreData& s0 = stores[0];
+            int one = s0.FindLevelOne(e.id);
+            int consumable = s0.Find(e.id);
+            if (one < 0 && consumable < 0) {
+                platform::log::Error("Items: merchant " + m.storeName + " stocks " + e.id +
+                                     ", which has no record");
+                continue;
+            }
+            StoreItem r = one >= 0 ? Scale(s0.at(one), e.lvl) : s0.at(consumable);
+            if (one >= 0) r.name = ItemKey(e.id, e.lvl);
+            r.count = e.count;
+            stock.push_back(std::move(r));
+        }
+        StoreData d;
+        d.storeName = m.storeName;
+        const size_t n = stock.size();
+        d.Init(std::move(stock), n + kMerchantRoom);
+        stores.push_back(std::move(d));
+    }
+}
+
+StoreData* ItemCatalogue::Store(std::string_view storeName) {
+    Ensure();
+    for (StoreData& s : stores)
+        if (s.storeName == storeName) return &s;
+    return nullptr;
 }
 
 StoreData& ItemCatalogue::Active() {

@@ -2,10 +2,10 @@
 // The catalogue of item records and the grant of gear into the bag.
 //
 // One process-wide set of catalogues (`stores`, the active one `currentStore`,
-// stores[0] built from the content on first use). Every record created at run
-// time goes into the active catalogue and is written to the save store under
-// "savedName" + slot and its siblings; LoadItems puts them back into the same
-// slots after a restart.
+// stores[0] built from the content on first use; the merchants' stock lists
+// after it: records with a `count`, for sale, never the records of the bag). Every record created
+// at run time goes into the active catalogue and is written to the save store under "savedName" +
+// slot and its siblings; LoadItems puts them back into the same slots after a restart.
 //
 // Calling rules:
 // - LoadItems once the save table is loaded and before any grant (the bag's
@@ -41,9 +41,15 @@ class ItemCatalogue {
 
     static constexpr const char* kFullAlert = "The item catalogue is full";
 
-    // Builds stores[0] from the content unless built already.
+    // Builds stores[0] from the content, and a stock list per merchant after
+    // it, unless built already.
     static void Ensure();
     static StoreData& Active();
+    // The catalogue or stock list of that name; nullptr when none.
+    static StoreData* Store(std::string_view storeName);
+    // Free slots of a merchant's stock list beyond what he stocks (what the
+    // player sells him takes them).
+    static constexpr size_t kMerchantRoom = 64;
     // The active catalogue's first record of the key; nullptr when none.
     static const StoreItem* Record(std::string_view key);
 

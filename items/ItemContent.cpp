@@ -18,6 +18,7 @@ std::vector<std::shared_ptr<InventoryTemplate>> ItemContent::templates;
 std::vector<StoreItem> ItemContent::authored;
 std::string ItemContent::storeName;
 size_t ItemContent::capacity = 0;
+std::vector<MerchantContent> ItemContent::merchants;
 bool ItemContent::loaded_ = false;
 std::unordered_map<std::string, size_t> ItemContent::templateIndex_;
 std::unordered_map<std::string, int> ItemContent::rigIndex_;
@@ -30,6 +31,7 @@ const platform::ClassState::Registrar kReset("items::ItemContent", [] {
     ItemContent::authored.clear();
     ItemContent::storeName.clear();
     ItemContent::capacity = 0;
+    ItemContent::merchants.clear();
     ItemContent::LoadFromJson("");  // back to "not loaded"
 });
 
@@ -43,13 +45,16 @@ std::string Str(const Json& j, const char* key) {
     return it != j.end() && it->is_string() ? it->get<std::string>() : "";
 }
 // Whole numbers within [lo, hi] only (a float like 1e30 must not reach an int cast).
+bool IntValue(const Json& v, long lo, long hi, int& out) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    if (!(d >= lo && d <= hi) || d != static_cast<double>(static_cast<long>(d))) return false;
+    out = static_cast<int>(d);
+    return true;
+}
 bool Int(const Json& j, const char* key, long lo, long hi, int& out) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) return false;
-    double v = it->get<double>();
-    if (!(v >= lo && v <= hi) || v != static_cast<double>(static_cast<long>(v))) return false;
-    out = static_cast<int>(v);
-    return true;
+    return it != j.end() && IntValue(*it, lo, hi, out);
 }
 float Stat(const Json& j, const char* key) {
     auto it = j.find(key);
@@ -74,6 +79,48 @@ void RegisterPickup(const std::shared_ptr<InventoryTemplate>& t) {
     });
 }
 
+void ReadMerchant(const Json& e) {
+    MerchantContent m;
+    m.storeName = Str(e, "storeName");
+    if (m.storeName.empty() || m.storeName == ItemContent::storeName ||
+        ItemContent::Merchant(m.storeName)) {
+        platform::log::Error("Items: skipping a merchant without a name of its own " +
+                             e.dump().substr(0, 120));
+        return;
+    }
+    if (auto share = e.find("sellShare"); share != e.end()) {
+        double v = share->is_number() ? share->get<double>() : -1;
+        if (v >= 0 && v <= 1)
+            m.sellShare = static_cast<float>(v);
+        else
+            platform::log::Error("Items: merchant " + m.storeName +
+                                 ": the sell share is not between 0 and 1; 0.25 taken");
+    }
+    if (auto ps = e.find("prices"); ps != e.end() && ps->is_object())
+        for (auto it = ps->begin(); it != ps->end(); ++it) {
+            int price = 0;
+            if (IntValue(it.value(), 1, 100000000, price))
+                m.prices[it.key()] = price;
+            else
+                platform::log::Error("Items: merchant " + m.storeName + ": no price for " +
+                                     it.key().substr(0, 64));
+        }
+    if (auto st = e.find("stock"); st != e.end() && st->is_array())
+        for (const Json& s : *st) {
+            MerchantContent::Stock k;
+            k.id = Str(s, "id");
+            if (s.contains("lvl") && !Int(s, "lvl", 1, 1000, k.lvl)) k.lvl = -1;
+            if (k.id.empty() || k.lvl < 1 || !Int(s, "count", 1, 9999, k.count) ||
+                !ItemContent::Template(k.id)) {
+                platform::log::Error("Items: merchant " + m.storeName +
+                                     ": skipping a stock entry " + s.dump().substr(0, 120));
+                continue;
+            }
+            m.stock.push_back(std::move(k));
+        }
+    ItemContent::merchants.push_back(std::move(m));
+}
+
 }  // namespace
 
 void ItemContent::Ensure() {
@@ -94,6 +141,7 @@ bool ItemContent::LoadFromJson(std::string_view text) {
     authored.clear();
     templateIndex_.clear();
     rigIndex_.clear();
+    merchants.clear();
     capacity = 0;
     if (text.empty()) return false;
     Json j = core::JsonText::Parse(text);
@@ -152,7 +200,8 @@ bool ItemContent::LoadFromJson(std::string_view text) {
                                      e.dump().substr(0, 120));
                 continue;
             }
-            bool consumable = e.value("consumable", false);
+            auto c = e.find("consumable");
+            bool consumable = c != e.end() && c->is_boolean() && c->get<bool>();
             s.name = consumable ? id : ItemKey(id, 1);
             s.lvl = 1;
             s.description = Str(e, "description");
@@ -181,9 +230,17 @@ bool ItemContent::LoadFromJson(std::string_view text) {
                 platform::log::Error(std::string("Items: no ") + RarityByCode(rarity)->word + " " +
                                      word + " in the rig's item list");
         }
+    if (auto ms = j.find("merchants"); ms != j.end() && ms->is_array())
+        for (const Json& e : *ms) ReadMerchant(e);
     for (auto& t : templates) RegisterPickup(t);
     loaded_ = true;
     return true;
+}
+
+const MerchantContent* ItemContent::Merchant(std::string_view storeName) {
+    for (const MerchantContent& m : merchants)
+        if (m.storeName == storeName) return &m;
+    return nullptr;
 }
 
 std::shared_ptr<InventoryTemplate> ItemContent::Template(std::string_view baseId) {

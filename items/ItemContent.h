@@ -2,7 +2,7 @@
 // The gear content, read from assets/items/items.json: the character rig's item
 // list (`itemColl`: id, rarity, type and class codes, sprite id; the position in
 // the list is what equipment stores), the level-1 catalogue records, the bag
-// templates, and the catalogue's capacity.
+// templates, the catalogue's capacity, and the merchants' stock lists and prices.
 //
 // Load() runs once per process on first use (Ensure) and registers each
 // template as the world pick-up "Prefab/" + id. Malformed entries are logged
@@ -21,6 +21,22 @@
 
 namespace items {
 
+// A merchant's stock list and prices, as authored.
+struct MerchantContent {
+    std::string storeName;
+    // What the merchant pays for a piece: this share of his own price.
+    float sellShare = 0.25f;
+    // Level-1 unit prices by base id (consumables) or rarity word (gear); a
+    // level multiplies the price by kPricePerLevel once per level above 1.
+    std::unordered_map<std::string, int> prices;
+    struct Stock {
+        std::string id;  // base id or consumable
+        int lvl = 1;
+        int count = 0;
+    };
+    std::vector<Stock> stock;
+};
+
 struct RigItem {
     std::string id;
     int rarity = 0;     // -1, 1, 2, 3
@@ -36,6 +52,7 @@ class ItemContent {
     static std::vector<StoreItem> authored;  // the level-1 records and consumables
     static std::string storeName;
     static size_t capacity;
+    static std::vector<MerchantContent> merchants;
 
     // Loads the shipped content unless loaded already.
     static void Ensure();
@@ -52,6 +69,8 @@ class ItemContent {
     static const RigItem* RigAt(int position);
     // The rarity word of a base id ("" when it is no rig entry).
     static std::string RarityOf(std::string_view baseId);
+    // The merchant of a stock list name; nullptr when none.
+    static const MerchantContent* Merchant(std::string_view storeName);
 
   private:
     static bool loaded_;

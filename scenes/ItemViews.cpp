@@ -4,6 +4,7 @@
 
 #include "core/Currency.h"
 #include "hub/PanelStats.h"
+#include "items/InventoryDrop.h"
 #include "items/InventoryPanel.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -43,16 +44,22 @@ void HubButton(GameObject* canvas, const char* name, const char* text, Vec2 anch
 
 void BuildHubItemPanels(GameObject* hubCanvas) {
     GameObject::Create("Currency")->AddComponent<core::Currency>();
+    // The hub has no floor to lay things on: what lies here shows in the bag's tray.
+    GameObject::Create("DropPoint")->AddComponent<items::InventoryDrop>()->world = false;
     items::BuildInventoryPanel();
     hub::PanelStats::Build();
     HubButton(hubCanvas, "BagButton", "Bag", {0, 0}, {150, 70}, [] { items::OpenInventory(); });
     HubButton(hubCanvas, "HeroButton", "Hero", {0, 0}, {370, 70}, [] {
         if (auto p = hub::PanelStats::instance) p->OpenPanel();
     });
+    HubButton(hubCanvas, "MerchantButton", "Merchant", {0, 0}, {590, 70},
+              [] { items::OpenMerchant(); });
 }
 
 void BuildBattleItemPanel(GameObject* canvas) {
     GameObject::Create("Currency")->AddComponent<core::Currency>();
+    // What the bag cannot take, or the player drops, falls at the hero's feet.
+    GameObject::Create("DropPoint")->AddComponent<items::InventoryDrop>()->followTag = "Player";
     items::BuildInventoryPanel();
     HubButton(canvas, "BagButton", "Bag", {1, 1}, {-320, -72}, [] {
         if (items::InventoryOpen())

@@ -9,10 +9,11 @@ class GameObject;
 
 namespace scenes {
 
-// Hub: the bag panel, the stats panel, the currencies and the two hub buttons
-// ("Bag", "Hero") on the hub's canvas.
+// Hub: the bag panel with its drop point, the stats panel, the currencies and
+// the hub buttons ("Bag", "Hero", "Merchant") on the hub's canvas.
 void BuildHubItemPanels(platform::GameObject* hubCanvas);
-// Battle: the bag panel (it dresses the hero in what he wears) and a "Bag" button.
+// Battle: the bag panel (it dresses the hero in what he wears), the drop point
+// at the hero's feet and a "Bag" button.
 void BuildBattleItemPanel(platform::GameObject* canvas);
 
 }  // namespace scenes

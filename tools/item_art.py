@@ -98,6 +98,16 @@ GEAR = [
     ("Dragonhorn", "Dragonhorn Bow", "Bow", 3, "short", "size1x3", (15, 0, 7, 2)),
     ("Stormcaller", "Stormcaller", "Bow", 3, "crossbow", "size3x2", (20, 0, 2, 1)),
 ]
+# The hub merchant: what he stocks (id, level, units) and his level-1 prices by
+# rarity word or consumable id; he pays a quarter of his price.
+MERCHANT_STOCK = [
+    ("HealthPotion", 1, 20), ("IronHelm", 2, 1), ("PaddedHood", 2, 1), ("ChainShirt", 2, 1),
+    ("OakShield", 2, 1), ("Broadsword", 2, 1), ("HuntingBow", 2, 1), ("SteelSallet", 3, 1),
+    ("ScaleMail", 3, 1), ("HeaterShield", 3, 1), ("KnightSword", 3, 1), ("Recurve", 3, 1),
+    ("WarlockCowl", 4, 1),
+]
+MERCHANT_PRICES = {"Common": 150, "Rare": 500, "Epic": 1600, "Legendary": 5000, "HealthPotion": 60}
+
 SHAPES = {"size1x1": (1, 1), "size2x1": (2, 1), "size2x2": (2, 2), "size1x3": (1, 3), "size1x2": (1, 2),
           "size3x1": (3, 1), "size3x2": (3, 2), "size2x3": (2, 3)}
 
@@ -619,15 +629,18 @@ def main():
     c.poly([(7.5, 0.5), (14, 7), (10, 7), (10, 15), (5, 15), (5, 7), (1, 7)], "g")
     with open(os.path.join(items_dir, "RuneUpgrade.txt"), "w") as f:
         f.write(pixel_map(shade(c), 1, "Rune upgrade: a rising arrow."))
-    data = {"storeName": "Main", "capacity": 4096, "rig": rig, "records": records, "templates": templates}
+    merchants = [{"storeName": "Merchant", "sellShare": 0.25, "prices": MERCHANT_PRICES,
+                  "stock": [{"id": i, "lvl": lvl, "count": n} for i, lvl, n in MERCHANT_STOCK]}]
+    data = {"storeName": "Main", "capacity": 4096, "rig": rig, "records": records, "templates": templates,
+            "merchants": merchants}
     os.makedirs(os.path.join(ROOT, "assets", "items"), exist_ok=True)
     with open(os.path.join(ROOT, "assets", "items", "items.json"), "w") as f:
         f.write("{\n")
         f.write(f'  "storeName": "{data["storeName"]}",\n  "capacity": {data["capacity"]},\n')
-        for i, key in enumerate(("rig", "records", "templates")):
+        for i, key in enumerate(("rig", "records", "templates", "merchants")):
             f.write(f'  "{key}": [\n')
             f.write(",\n".join("    " + json.dumps(e, ensure_ascii=False) for e in data[key]))
-            f.write("\n  ]" + (",\n" if i < 2 else "\n"))
+            f.write("\n  ]" + (",\n" if i < 3 else "\n"))
         f.write("}\n")
     return 0
 

@@ -101,7 +101,7 @@ TEST_F(BagTest, OverTheStackLimitTheUnitsLieOnTheGround) {
     Inventory::AddItem("HealthPotion", 99);
     Inventory::AddItem("HealthPotion", 1);
     EXPECT_EQ(Inventory::CountItem("HealthPotion"), 99);
-    EXPECT_EQ(InventoryDrop::CountOnGround("HealthPotion"), 1);
+    EXPECT_EQ(InventoryDrop::CountHere("HealthPotion"), 1);
     EXPECT_TRUE(
         log.Contains("Inventory --> item: [ HealthPotion ] count: [ 1 ] | Предмет(ы) "
                      "добавить невозможно! Превышен лимит для данного типа."));

@@ -1,0 +1,153 @@
+#include "items/PanelParts.h"
+
+#include <algorithm>
+
+#include "items/ItemCatalogue.h"
+#include "items/ItemContent.h"
+#include "items/ItemWords.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UIImage.h"
+
+namespace items::panel {
+
+using namespace platform;
+
+Color RarityColor(int index) {
+    switch (index) {
+        case 0:
+            return Color::Rgb(86, 196, 96);
+        case 1:
+            return Color::Rgb(71, 150, 255);
+        case 2:
+            return Color::Rgb(248, 72, 255);
+        case 3:
+            return Color::Rgb(255, 160, 13);
+    }
+    return Color::Rgb(140, 134, 156);
+}
+
+int RarityIndexOf(const std::string& key) {
+    const StoreItem* r = ItemCatalogue::Record(key);
+    if (!r) return -1;
+    auto info = RarityByWord(ItemContent::RarityOf(BaseId(key, r->lvl)));
+    return info ? info->index : -1;
+}
+
+GameObject* Node(GameObject* parent, const char* name) {
+    auto* g = GameObject::Create(name, parent ? &parent->transform() : nullptr);
+    g->AddComponent<RectTransform>();
+    return g;
+}
+
+RectTransform* RT(GameObject* g) {
+    return g->GetComponent<RectTransform>();
+}
+
+UIImage* Picture(GameObject* parent, const char* name, const std::string& sprite, Color color) {
+    auto* g = Node(parent, name);
+    auto* img = g->AddComponent<UIImage>();
+    if (!sprite.empty()) img->sprite = Resources::Load<Sprite>(sprite);
+    img->color = color;
+    return img;
+}
+
+Text* Label(GameObject* parent, const char* name, const std::string& text, int size, Color color,
+            TextAnchor align) {
+    auto* g = Node(parent, name);
+    auto* t = g->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = align;
+    t->raycastTarget = false;
+    return t;
+}
+
+Button* MakeButton(GameObject* parent, const char* name, const std::string& text, Vec2 anchor,
+                   Vec2 pos, Vec2 size, std::function<void()> onClick) {
+    auto* img = Picture(parent, name, "UI/Button");
+    RT(img->gameObject())->Place(anchor, pos, size);
+    auto* b = img->gameObject()->AddComponent<Button>();
+    b->targetGraphic = Ref<Graphic>(img);
+    b->onClick.AddListener(std::move(onClick));
+    auto* l = Label(img->gameObject(), "label", text, 24, Color::Rgb(250, 236, 200));
+    l->bold = true;
+    RT(l->gameObject())->Stretch();
+    return b;
+}
+
+Slider* MakeSlider(GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, float width) {
+    auto* track = Picture(parent, name, "UI/SliderTrack");
+    RT(track->gameObject())->Place(anchor, pos, {width, 30});
+    auto* fillArea = Node(track->gameObject(), "fillArea");
+    RT(fillArea)->Stretch();
+    RT(fillArea)->SetOffsetMin({6, 6});
+    RT(fillArea)->SetOffsetMax({-6, -6});
+    auto* fill = Picture(fillArea, "fill", "UI/SliderFill");
+    fill->raycastTarget = false;
+    RT(fill->gameObject())->pivot = {0, 0};
+    auto* handleArea = Node(track->gameObject(), "handleArea");
+    RT(handleArea)->Stretch();
+    RT(handleArea)->SetOffsetMin({14, 0});
+    RT(handleArea)->SetOffsetMax({-14, 0});
+    auto* handle = Picture(handleArea, "handle", "UI/SliderHandle");
+    handle->raycastTarget = false;
+    RT(handle->gameObject())->sizeDelta = {24, 10};
+    auto* s = track->gameObject()->AddComponent<Slider>();
+    s->fillRect = Ref<RectTransform>(RT(fill->gameObject()));
+    s->handleRect = Ref<RectTransform>(RT(handle->gameObject()));
+    s->wholeNumbers = true;
+    s->minValue = 1;
+    s->maxValue = 1;
+    return s;
+}
+
+void Clear(GameObject* g) {
+    if (!g) return;
+    auto kids = g->transform().children();
+    for (Transform* t : kids) {
+        // Gone from the tree at once, freed at the end of the frame.
+        t->gameObject()->SetActive(false);
+        t->SetParent(nullptr, false);
+        Destroy(t->gameObject());
+    }
+}
+
+void PopIn::Update() {
+    t_ += Time::unscaledDeltaTime();
+    float k = std::min(t_ / duration, 1.0f);
+    // Overshoots a little, then settles.
+    float s = k < 0.7f ? 0.7f + 0.36f * (k / 0.7f) : 1.06f - 0.06f * ((k - 0.7f) / 0.3f);
+    transform().localScale = {s, s};
+}
+
+void AlertLine::Show(const std::string& s) {
+    shownText_ = s;
+    if (text) text->text = s;
+    if (!shown_) transform().localScale = {0.01f, 0.01f};
+    shown_ = true;
+    cur_ = 0;
+    gameObject()->SetActive(true);
+}
+
+void AlertLine::Update() {
+    if (!shown_) return;
+    auto& sc = transform().localScale;
+    sc.x = sc.y = std::min(1.0f, sc.x + 1 / 17.5f);
+    cur_ += Time::unscaledDeltaTime();
+    if (group) group->alpha = std::max(0.0f, 1 - cur_ / lifeTime);
+    if (cur_ > lifeTime) {
+        cur_ = 0;
+        shown_ = false;
+        gameObject()->SetActive(false);
+    }
+}
+
+}  // namespace items::panel

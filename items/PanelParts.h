@@ -1,0 +1,84 @@
+#pragma once
+// Building blocks of the item panels (bag, equipment, item card, merchant,
+// drop dialog): pictures, labels, buttons and a count slider in the game's
+// look, the pop-in of a panel that opens and the short alert line. Canvas
+// units throughout (1280 x 720 reference).
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/ui/Text.h"
+
+namespace platform {
+class Button;
+class CanvasGroup;
+class GameObject;
+class RectTransform;
+class Slider;
+class UIImage;
+}  // namespace platform
+
+namespace items::panel {
+
+inline constexpr float kCell = 72;  // canvas units per grid cell
+inline const platform::Color kParchment = platform::Color::Rgb(244, 232, 206);
+inline const platform::Color kGold = platform::Color::Rgb(226, 189, 98);
+inline const platform::Color kMuted = platform::Color::Rgb(170, 164, 186);
+
+// The rarity colours of frames and titles: 0 Common .. 3 Legendary; grey for -1.
+platform::Color RarityColor(int index);
+// The rarity index (0..3) of a key's record; -1 when it has none (consumables).
+int RarityIndexOf(const std::string& key);
+
+platform::GameObject* Node(platform::GameObject* parent, const char* name);
+platform::RectTransform* RT(platform::GameObject* g);
+platform::UIImage* Picture(platform::GameObject* parent, const char* name,
+                           const std::string& sprite,
+                           platform::Color color = platform::Color::White());
+platform::Text* Label(platform::GameObject* parent, const char* name, const std::string& text,
+                      int size, platform::Color color,
+                      platform::TextAnchor align = platform::TextAnchor::MiddleCenter);
+platform::Button* MakeButton(platform::GameObject* parent, const char* name,
+                             const std::string& text, platform::Vec2 anchor, platform::Vec2 pos,
+                             platform::Vec2 size, std::function<void()> onClick);
+// A whole-number slider with its groove, fill and handle.
+platform::Slider* MakeSlider(platform::GameObject* parent, const char* name, platform::Vec2 anchor,
+                             platform::Vec2 pos, float width);
+// Destroys the children at the end of the frame (a handler of one of them may
+// be running).
+void Clear(platform::GameObject* g);
+
+// Grows from small to full size when shown, like the game's other pop-ups.
+class PopIn : public platform::Component {
+  public:
+    PopIn() = default;
+    PopIn(const PopIn&) = default;
+    float duration = 0.22f;
+    void OnEnable() override { t_ = 0; }
+    void Update() override;
+
+  private:
+    float t_ = 0;
+};
+
+// The alert line: pops in, stays about 1.6 s, fades.
+class AlertLine : public platform::Component {
+  public:
+    AlertLine() = default;
+    AlertLine(const AlertLine&) = default;
+    platform::Ref<platform::Text> text;
+    platform::Ref<platform::CanvasGroup> group;
+    float lifeTime = 1.6f;
+    void Show(const std::string& s);
+    void Update() override;
+    const std::string& shownText() const { return shownText_; }
+
+  private:
+    bool shown_ = false;
+    float cur_ = 0;
+    std::string shownText_;
+};
+
+}  // namespace items::panel
