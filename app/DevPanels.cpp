@@ -21,7 +21,7 @@ namespace app {
 
 namespace {
 
-const char* const kPanels[] = {"bag", "card", "stats", "settings", "guide"};
+const char* const kPanels[] = {"bag", "card", "stats", "merchant", "settings", "guide"};
 const char* const kKits[] = {"bag", "helmets", "legendary", "run"};
 
 template <size_t N>
@@ -49,7 +49,6 @@ void ApplyKit(const std::string& kit) {
         ItemCatalogue::GetEquip("Scimitar", 3, "Weapon", "Sword");    // 3x1 rare
         ItemCatalogue::GetEquip("DragonCrown", 9, "Helmet", "");      // 2x1 legendary
         ItemCatalogue::GetEquip("IronDagger", 2, "Weapon", "Sword");  // 1x2 common
-        ItemCatalogue::GetEquip("Fang", 5, "Weapon", "Sword");        // 1x2 epic
         items::Inventory::AddItem("HealthPotion", 5);                 // 1x1
     } else if (kit == "helmets") {
         Wear("SteelSallet", 6, "Helmet", "");
@@ -107,6 +106,7 @@ void ArmDevPanels(const std::string& panel, const std::string& kit) {
         else if (!kit.empty())
             ApplyKit(kit);
         if (panel == "bag" || panel == "card") items::OpenInventory();
+        if (panel == "merchant") items::OpenMerchant();
         if (panel == "stats")
             if (auto p = hub::PanelStats::instance) p->OpenPanel();
         if (panel == "settings")

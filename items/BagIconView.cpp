@@ -41,8 +41,9 @@ void BagIconView::OnBeginDrag(PointerEventData& e) {
     auto* rt = gameObject()->GetComponent<RectTransform>();
     const Rect r = rt->screenRect();
     const float cellPx = grid->screenRect().width / BagGrid::kWidth;
-    // A stack keeps the spot where it was taken; a unit off the ground hangs by its first cell.
-    grab_ = kind == Kind::Bag ? Vec2{e.position.x - r.x, e.position.y - r.y}
+    // A stack keeps the spot where it was pressed (the drag begins a few pixels
+    // later); a unit off the ground hangs by its first cell.
+    grab_ = kind == Kind::Bag ? Vec2{e.pressPosition.x - r.x, e.pressPosition.y - r.y}
                               : Vec2{cellPx / 2, cellPx / 2};
     transform().SetParent(&handLayer->transform(), false);
     transform().localScale = {1, 1};

@@ -1,6 +1,7 @@
 #include "items/InventoryPanel.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "combat/ActiveSpellManager.h"
@@ -87,71 +88,117 @@ class BagView : public Component {
         }
     }
 
+    // One icon to draw: a stack of a grid, or a unit on the ground tray.
+    struct Entry {
+        std::string id;  // what keeps its object from one redraw to the next
+        std::string key;
+        int counter = 0;
+        Vec2 topLeft, size;
+        BagIconView::Kind kind = BagIconView::Kind::Bag;
+        uint64_t iconId = 0;
+    };
+    using Pool = std::map<std::string, Ref<GameObject>>;
+    Pool bagPool_, groundPool_, merchantPool_;
+
     // An icon of a stack: a frame in the rarity's colour, the picture, the count.
-    GameObject* IconObject(GameObject* layer, const std::string& key, int counter, Vec2 topLeft,
-                           Vec2 size, BagIconView::Kind kind, uint64_t id) {
-        auto* frame = Picture(layer, "Icon", "UI/ItemFrame", RarityColor(RarityIndexOf(key)));
-        RT(frame->gameObject())->Place({0, 1}, topLeft, size);
+    GameObject* IconObject(GameObject* layer, const Entry& e) {
+        auto* frame = Picture(layer, "Icon", "UI/ItemFrame");
         RT(frame->gameObject())->pivot = {0, 1};
         auto* pic = Picture(frame->gameObject(), "Sprite", "");
-        auto t = Inventory::TemplateOf(key);
-        pic->sprite = t ? t->icon : nullptr;
         pic->preserveAspect = true;
         pic->raycastTarget = false;
         RT(pic->gameObject())->Stretch();
-        const float pad = std::min(size.x, size.y) > 60 ? 6 : 5;
+        const float pad = std::min(e.size.x, e.size.y) > 60 ? 6 : 5;
         RT(pic->gameObject())->SetOffsetMin({pad, pad});
         RT(pic->gameObject())->SetOffsetMax({-pad, -pad});
-        if (counter > 1) {
-            auto* c = Label(frame->gameObject(), "Count", std::to_string(counter), 20, kParchment,
-                            TextAnchor::LowerRight);
-            c->bold = true;
-            RT(c->gameObject())->Stretch();
-            RT(c->gameObject())->SetOffsetMax({-7, 0});
-            RT(c->gameObject())->SetOffsetMin({0, 3});
-        }
+        auto* c = Label(frame->gameObject(), "Count", "", 20, kParchment, TextAnchor::LowerRight);
+        c->bold = true;
+        RT(c->gameObject())->Stretch();
+        RT(c->gameObject())->SetOffsetMax({-7, 0});
+        RT(c->gameObject())->SetOffsetMin({0, 3});
         auto* v = frame->gameObject()->AddComponent<BagIconView>();
-        v->kind = kind;
-        v->iconId = id;
-        v->item = key;
         v->grid = gridRect;
         v->handLayer = handLayer;
+        return frame->gameObject();
+    }
+
+    void Update(GameObject* g, const Entry& e) {
+        RT(g)->Place({0, 1}, e.topLeft, e.size);
+        RT(g)->pivot = {0, 1};
+        g->GetComponent<UIImage>()->color = RarityColor(RarityIndexOf(e.key));
+        auto t = Inventory::TemplateOf(e.key);
+        g->transform().Find("Sprite")->gameObject()->GetComponent<UIImage>()->sprite =
+            t ? t->icon : nullptr;
+        g->transform().Find("Count")->gameObject()->GetComponent<Text>()->text =
+            e.counter > 1 ? std::to_string(e.counter) : "";
+        auto* v = g->GetComponent<BagIconView>();
+        v->kind = e.kind;
+        v->iconId = e.iconId;
+        v->item = e.key;
         if (t) {
             ShapeSize s = ShapeOf(t->size);
             v->handSize = {s.w * kCell - 6, s.h * kCell - 6};
         }
-        return frame->gameObject();
     }
 
-    void DrawGrid(GameObject* layer, const std::vector<InventoryIcon>& icons,
+    // Keeps one object per entry: an icon that stays keeps its object, so a
+    // press on it survives a redraw (a drag starts a few frames after the press).
+    void Sync(Pool& pool, GameObject* layer, const std::vector<Entry>& entries) {
+        Pool kept;
+        for (const Entry& e : entries) {
+            auto it = pool.find(e.id);
+            GameObject* g = it != pool.end() && it->second &&
+                                    it->second->transform().parent() == &layer->transform()
+                                ? it->second.get()
+                                : IconObject(layer, e);
+            Update(g, e);
+            kept[e.id] = Ref<GameObject>(g);
+        }
+        for (auto& [id, g] : pool)
+            if (g && !kept.count(id) && g->transform().parent() == &layer->transform()) {
+                g->SetActive(false);
+                Destroy(g.get());
+            }
+        pool = std::move(kept);
+    }
+
+    void DrawGrid(Pool& pool, GameObject* layer, const std::vector<InventoryIcon>& icons,
                   BagIconView::Kind kind) {
-        Clear(layer);
+        std::vector<Entry> entries;
         for (const InventoryIcon& icon : icons) {
             if (!icon.isInside) continue;
             if (kind == BagIconView::Kind::Bag && inv && inv->isDrop && icon.id == inv->iconDrop)
                 continue;  // the drop dialog holds it
             ShapeSize s = ShapeOf(icon.size);
-            IconObject(layer, icon.item, icon.counter, {icon.x * kCell + 3, -(icon.y * kCell + 3)},
-                       {s.w * kCell - 6, s.h * kCell - 6}, kind, icon.id);
+            entries.push_back({std::to_string(icon.id),
+                               icon.item,
+                               icon.counter,
+                               {icon.x * kCell + 3, -(icon.y * kCell + 3)},
+                               {s.w * kCell - 6, s.h * kCell - 6},
+                               kind,
+                               icon.id});
         }
+        Sync(pool, layer, entries);
     }
 
     void DrawBag() {
-        if (iconLayer) DrawGrid(iconLayer.get(), Inventory::pIcon(), BagIconView::Kind::Bag);
+        if (iconLayer)
+            DrawGrid(bagPool_, iconLayer.get(), Inventory::pIcon(), BagIconView::Kind::Bag);
     }
 
     void DrawGround() {
         if (!groundLayer) return;
-        Clear(groundLayer.get());
         const auto here = InventoryDrop::IndexesHere();
         if (groundLabel)
             groundLabel->GetComponent<Text>()->text =
                 here.empty() ? "Nothing lies on the ground" : "On the ground";
+        std::vector<Entry> entries;
         for (size_t n = 0; n < here.size() && n < 7; ++n) {
             const auto& u = InventoryDrop::ground[here[n]];
-            IconObject(groundLayer.get(), u.item, u.count, {n * 72.0f, 0}, {64, 64},
-                       BagIconView::Kind::Ground, 0);
+            entries.push_back(
+                {u.item, u.item, u.count, {n * 72.0f, 0}, {64, 64}, BagIconView::Kind::Ground, 0});
         }
+        Sync(groundPool_, groundLayer.get(), entries);
     }
 
     void DrawFigure() {
@@ -197,7 +244,8 @@ class BagView : public Component {
 
     void DrawMerchant() {
         if (!merchantIcons || !shop) return;
-        DrawGrid(merchantIcons.get(), shop->merchant.grid.icons(), BagIconView::Kind::Merchant);
+        DrawGrid(merchantPool_, merchantIcons.get(), shop->merchant.grid.icons(),
+                 BagIconView::Kind::Merchant);
     }
 
     void DrawDeal() {

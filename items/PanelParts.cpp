@@ -35,6 +35,10 @@ Color RarityColor(int index) {
 
 int RarityIndexOf(const std::string& key) {
     const StoreItem* r = ItemCatalogue::Record(key);
+    // A merchant's ware may have no record in the catalogue yet.
+    for (size_t i = 0; !r && i < ItemCatalogue::stores.size(); ++i)
+        if (int k = ItemCatalogue::stores[i].Find(key); k >= 0)
+            r = &ItemCatalogue::stores[i].at(static_cast<size_t>(k));
     if (!r) return -1;
     auto info = RarityByWord(ItemContent::RarityOf(BaseId(key, r->lvl)));
     return info ? info->index : -1;

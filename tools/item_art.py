@@ -98,13 +98,12 @@ GEAR = [
     ("Dragonhorn", "Dragonhorn Bow", "Bow", 3, "short", "size1x3", (15, 0, 7, 2)),
     ("Stormcaller", "Stormcaller", "Bow", 3, "crossbow", "size3x2", (20, 0, 2, 1)),
 ]
-# The hub merchant: what he stocks (id, level, units) and his level-1 prices by
-# rarity word or consumable id; he pays a quarter of his price.
+# The hub merchant: what he stocks (id, level, units; packed first-fit in this
+# order, with room left for what the player sells him) and his level-1 prices
+# by rarity word or consumable id; he pays a quarter of his price.
 MERCHANT_STOCK = [
-    ("HealthPotion", 1, 20), ("IronHelm", 2, 1), ("PaddedHood", 2, 1), ("ChainShirt", 2, 1),
-    ("OakShield", 2, 1), ("Broadsword", 2, 1), ("HuntingBow", 2, 1), ("SteelSallet", 3, 1),
-    ("ScaleMail", 3, 1), ("HeaterShield", 3, 1), ("KnightSword", 3, 1), ("Recurve", 3, 1),
-    ("WarlockCowl", 4, 1),
+    ("ChainShirt", 2, 1), ("SteelSallet", 3, 1), ("KnightSword", 3, 1), ("HuntingBow", 2, 1),
+    ("IronHelm", 2, 1), ("Stiletto", 3, 1), ("HealthPotion", 1, 20),
 ]
 MERCHANT_PRICES = {"Common": 150, "Rare": 500, "Epic": 1600, "Legendary": 5000, "HealthPotion": 60}
 

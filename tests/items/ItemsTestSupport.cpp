@@ -45,8 +45,14 @@ std::string Content(int capacity) {
     records +=
         R"(,{"id":"HealthPotion","name":"Health Potion","consumable":true,"description":"Heals."})";
     templates += R"(,{"id":"HealthPotion","shape":"size1x1","limit":99,"icon":""})";
+    // One merchant: potions and a rare helmet; a quarter of his price back.
+    const std::string merchants =
+        R"([{"storeName":"Merchant","sellShare":0.25,)"
+        R"("prices":{"Common":100,"Rare":400,"Epic":1000,"Legendary":3000,"HealthPotion":50},)"
+        R"("stock":[{"id":"HealthPotion","count":10},{"id":"RareHelmet","lvl":3,"count":1}]}])";
     return R"({"storeName":"Main","capacity":)" + std::to_string(capacity) + R"(,"rig":[)" + rig +
-           R"(],"records":[)" + records + R"(],"templates":[)" + templates + "]}";
+           R"(],"records":[)" + records + R"(],"templates":[)" + templates + R"(],"merchants":)" +
+           merchants + "}";
 }
 
 void ItemsTest::SetUp() {

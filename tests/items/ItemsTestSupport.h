@@ -13,7 +13,8 @@
 
 namespace itemstest {
 
-// One entry per rarity and slot (two Rare helmets), the starting four first.
+// One entry per rarity and slot (two Rare helmets), the starting four first,
+// and a merchant ("Merchant": 10 potions at 50, a Rare helmet of level 3).
 // Capacity 40 unless a test asks for less.
 std::string Content(int capacity = 40);
 
