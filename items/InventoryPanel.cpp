@@ -204,6 +204,17 @@ class BagView : public Component {
     void DrawFigure() {
         if (!figure || !shop) return;
         Clear(figure.get());
+        const Vec2 size = RT(figure.get())->sizeDelta;
+        // A warm light behind him and his shadow at his feet.
+        auto* light = Picture(figure.get(), "Light", "Items/FigureLight");
+        light->raycastTarget = false;
+        RT(light->gameObject())->Stretch();
+        RT(light->gameObject())->SetOffsetMin({-size.x * 0.3f, -size.y * 0.25f});
+        RT(light->gameObject())->SetOffsetMax({size.x * 0.3f, size.y * 0.35f});
+        auto* shadow = Picture(figure.get(), "Shadow", "Objects/Shadow");
+        shadow->raycastTarget = false;
+        RT(shadow->gameObject())
+            ->Place({0.5f, 0}, {0, size.y * 0.02f}, {size.x * 0.7f, size.y * 0.2f});
         auto* body = Picture(figure.get(), "Body", "Hero/DownIdle0");
         RT(body->gameObject())->Stretch();
         body->raycastTarget = false;
@@ -218,7 +229,6 @@ class BagView : public Component {
             look->raycastTarget = false;
             // Looks are 24 texels wide around the 16 of the body.
             RT(look->gameObject())->Stretch();
-            const Vec2 size = RT(figure.get())->sizeDelta;
             RT(look->gameObject())->SetOffsetMin({-size.x / 4, -size.y / 4});
             RT(look->gameObject())->SetOffsetMax({size.x / 4, size.y / 4});
         }

@@ -181,15 +181,16 @@ def colours(rarity):
     return {"m": r["metal"], "c": r["cloth"], "t": r["trim"], "g": r["gem"], "w": WOOD, "s": STRING}
 
 
-def shade(c, outline=True):
+def shade(c, outline=True, clear=frozenset()):
     """Material canvas -> palette char canvas: light from the top left, dark
-    bottom right, a dark outline around everything."""
+    bottom right, a dark outline around everything except on the pixels of
+    `clear` (a worn look never draws its outline across the hero's face)."""
     out = [[None] * c.w for _ in range(c.h)]
     for y in range(c.h):
         for x in range(c.w):
             m = c.px[y][x]
             if m is None:
-                if outline and any(c.get(x + dx, y + dy) is not None
+                if outline and (x, y) not in clear and any(c.get(x + dx, y + dy) is not None
                                    for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
                     out[y][x] = "K"
                 continue
@@ -416,88 +417,239 @@ def icon_canvas(slot, style, shape):
 
 # ---- worn looks on the 16 x 16 hero, in a 24 x 24 frame ---------------------
 M = 4  # margin: hero pixel (x, y) is look pixel (x + M, y + M)
+# The hero's face in each facing, in look pixels: no look draws over it.
+FACE = {"Down": frozenset((x + M, y + M) for x in range(4, 12) for y in range(4, 8)),
+        "Side": frozenset((x + M, y + M) for x in range(8, 12) for y in range(4, 8)),
+        "Up": frozenset()}
 
 
-def look(slot, style, facing):
+def helmet_look(c, style, facing, rarity):
+    """On the head only: the dome sits on the hair, the face (hero rows 4-6)
+    stays bare, so the hero is known in every helmet. Rarer pieces grow a
+    gem, then a crest, then a plume."""
+    X = lambda x: x + M
+    Y = lambda y: y + M
+    side = facing == "Side"
+    up = facing == "Up"
+
+    def px(x, y, m):
+        c.set(X(x), Y(y), m)
+
+    def run(x0, x1, y, m):
+        for x in range(x0, x1 + 1):
+            px(x, y, m)
+
+    if style == "crown":
+        # A band over the hair with three points, a gem on each.
+        if side:
+            run(5, 11, 2, "m")
+            run(5, 11, 3, "t")
+            points = (6, 9, 11)
+        else:
+            run(4, 11, 2, "m")
+            run(4, 11, 3, "t")
+            points = (4, 7, 8, 11)
+        for x in points:
+            px(x, 1, "m")
+            px(x, 0, "m")
+        for x in ((7, 8) if not side else (9,)):
+            px(x, -1, "m")
+        if not up:
+            for x in ((4, 11) if not side else (6, 11)):
+                px(x, 0, "g")
+            px(7 if not side else 9, 2, "g")
+            if not side:
+                px(8, 2, "g")
+        return
+    mat = "c" if style in ("hood", "cap") else "m"
+    # The dome: over the hair, its lowest row a band in the trim.
+    if side:
+        if style == "cap":
+            run(6, 10, 1, mat)
+            run(5, 11, 2, mat)
+        else:
+            run(6, 10, 0, mat)
+            run(5, 11, 1, mat)
+            run(4, 12, 2, mat)
+        run(4, 12 if style != "cap" else 13, 3, "t")
+    else:
+        if style == "cap":
+            run(5, 10, 1, mat)
+            run(4, 11, 2, mat)
+        else:
+            run(5, 10, 0, mat)
+            run(4, 11, 1, mat)
+            run(3, 12, 2, mat)
+        run(3, 12, 3, "t")
+    if up:
+        # The back of the head: hair hidden under the helmet or the hood.
+        for y in range(4, 7 if style != "hood" else 8):
+            run(3 if style != "cap" else 4, 12 if style != "cap" else 11, y, mat)
+        if style == "cap":
+            run(4, 11, 4, mat)
+    elif side:
+        # The back of the head and the neck; the face looks out at the right.
+        if style == "hood":
+            for y in range(4, 8):
+                run(4, 8, y, mat)
+            px(12, 4, mat)
+            px(3, 5, mat)
+            px(3, 6, mat)
+        elif style != "cap":
+            for y in range(4, 7):
+                run(4, 7, y, mat)
+            px(12, 4, mat)  # the cheek piece
+    else:
+        if style == "hood":
+            # Falls to the shoulders beside the face.
+            for y in range(3, 8):
+                px(2, y, mat)
+                px(13, y, mat)
+            for y in range(4, 8):
+                px(3, y, mat)
+                px(12, y, mat)
+            run(3, 4, 8, mat)
+            run(11, 12, 8, mat)
+        elif style != "cap":
+            for y in (4, 5):
+                px(3, y, mat)  # cheek guards on the outline, clear of the eyes
+                px(12, y, mat)
+            if style == "helm":
+                px(7, 4, mat)  # a nose guard between the eyes
+                px(8, 4, mat)
+    if style == "hood":
+        px(7 if not side else 6, -1, mat)
+        if not side:
+            px(8, -1, mat)
+    if style == "cap":
+        # A feather tucked in the band.
+        fx = 11 if not side else 5
+        d = 1 if not side else -1
+        for i, y in enumerate((2, 1, 0, -1)):
+            px(fx + d * (i // 2), y, "s")
+    if style == "horned":
+        xs = ((2, 1, 1, 0, 0), (13, 14, 14, 15, 15)) if not side else ((12, 13, 13, 14, 14),)
+        for hx in xs:
+            for x, y in zip(hx, (2, 1, 0, -1, -2)):
+                px(x, y, "t")
+    if style == "winged":
+        wings = (((2, (1, 3)), (1, (0, 2)), (0, (-1, 1))),
+                 ((13, (1, 3)), (14, (0, 2)), (15, (-1, 1)))) if not side else \
+                (((3, (1, 3)), (2, (0, 2)), (1, (-1, 1))),)
+        for wing in wings:
+            for x, (y0, y1) in wing:
+                for y in range(y0, y1 + 1):
+                    px(x, y, "t")
+    # Rarity: a gem in the band, a crest, a plume.
+    mid = (7, 8) if not side else (8,)
+    if rarity >= 1 and not up and style != "cap":
+        for x in mid:
+            px(x, 3, "g")
+    if rarity == 2 and style not in ("hood", "cap"):
+        for x in mid:
+            px(x, -1, "t")
+    if rarity == 3 and style not in ("hood", "cap"):
+        plume = ((7, -1), (8, -1), (7, -2), (8, -2), (9, -2), (8, -3), (9, -3), (10, -3), (10, -4),
+                 (11, -4)) if not side else ((8, -1), (7, -1), (7, -2), (6, -2), (5, -2), (5, -3),
+                                             (4, -3), (3, -3), (3, -4))
+        for x, y in plume:
+            px(x, y, "c")
+
+
+def armor_look(c, style, facing, rarity):
+    X = lambda x: x + M
+    Y = lambda y: y + M
+    mat = "c" if style in ("vest", "robe") else "m"
+
+    def run(x0, x1, y, m):
+        for x in range(x0, x1 + 1):
+            c.set(X(x), Y(y), m)
+
+    if facing in ("Down", "Up"):
+        front = facing == "Down"
+        if rarity == 3:
+            # A cape: behind the hero, so only its sides show from the front.
+            if front:
+                for y in range(11, 15):
+                    run(2, 3, y, "c")
+                    run(12, 13, y, "c")
+                run(2, 3, 15, "t")
+                run(12, 13, 15, "t")
+            else:
+                for y in range(8, 15):
+                    run(3, 12, y, "c")
+                run(3, 12, 15, "t")
+        for y in range(8, 12):
+            run(4, 11, y, mat)
+        run(4, 11, 10, "w" if style in ("vest", "mail") else "t")  # the belt
+        if style == "robe":
+            for y in (12, 13):
+                run(4, 11, y, mat)
+            run(4, 11, 13, "t")
+            if front:
+                for y in range(8, 14):
+                    run(7, 8, y, "t")
+        elif style == "vest":
+            if front:
+                for y in (8, 9):
+                    c.set(X(7), Y(y), "t")
+                    c.set(X(8), Y(y), "t")
+        elif style == "mail":
+            for x in range(4, 12, 2):
+                c.set(X(x + (0 if front else 1)), Y(9), "c")
+                c.set(X(x + (1 if front else 0)), Y(11), "c")
+            run(3, 3, 8, "t")
+            run(12, 12, 8, "t")
+        else:  # plate: pauldrons over the arms, a plate skirt
+            run(2, 4, 7, "t")
+            run(2, 4, 8, "m")
+            run(11, 13, 7, "t")
+            run(11, 13, 8, "m")
+            run(5, 10, 11, "m")
+            run(5, 10, 12, "t")
+            if front:
+                run(5, 10, 9, "t") if rarity < 2 else None
+        if front and rarity >= 1 and style != "vest":
+            c.set(X(7), Y(10), "g")  # a jewelled buckle
+            c.set(X(8), Y(10), "g")
+        if front and rarity >= 2 and style in ("plate", "mail"):
+            c.set(X(7), Y(8), "g")
+            c.set(X(8), Y(8), "g")
+            if style == "plate":
+                c.set(X(3), Y(7), "g")
+                c.set(X(12), Y(7), "g")
+    else:
+        if rarity == 3:
+            for y in range(8, 15):
+                run(3, 5, y, "c")  # the cape streams behind
+            run(3, 5, 15, "t")
+        for y in range(8, 12):
+            run(5, 10, y, mat)
+        run(5, 10, 10, "w" if style in ("vest", "mail") else "t")
+        if style == "robe":
+            for y in (12, 13):
+                run(5, 10, y, mat)
+            run(5, 10, 13, "t")
+        if style == "plate":
+            run(6, 9, 7, "t")
+            run(6, 9, 8, "m")
+            run(6, 10, 12, "t")
+        if style == "mail":
+            for x in range(5, 11, 2):
+                c.set(X(x), Y(9), "c")
+        if rarity >= 1 and style != "vest":
+            c.set(X(10), Y(10), "g")
+
+
+def look(slot, style, facing, rarity):
     c = Canvas(24, 24)
     X = lambda x: x + M
     Y = lambda y: y + M
     side = facing == "Side"
     if slot == "Helmet":
-        if style == "crown":
-            c.rect(X(4 if not side else 5), Y(1), X(11), Y(2), "m")
-            for x in ((5, 8, 11) if not side else (6, 9, 11)):
-                c.rect(X(x), Y(-1), X(x), Y(0), "m")
-            c.set(X(8 if not side else 9), Y(1), "g")
-        elif style in ("hood", "cap"):
-            mat = "c"
-            if facing == "Down":
-                c.rect(X(3), Y(0), X(12), Y(3), mat)
-                c.rect(X(3), Y(4), X(3), Y(7), mat)
-                c.rect(X(12), Y(4), X(12), Y(7), mat)
-            elif facing == "Up":
-                c.rect(X(3), Y(0), X(12), Y(7), mat)
-                if style == "hood":
-                    c.rect(X(6), Y(8), X(9), Y(8), mat)
-            else:
-                c.rect(X(4), Y(0), X(11), Y(3), mat)
-                c.rect(X(4), Y(4), X(8), Y(7), mat)
-            c.rect(X(3 if not side else 4), Y(3), X(12 if not side else 11), Y(3), "t")
-        else:
-            if facing == "Down":
-                c.rect(X(3), Y(0), X(12), Y(3), "m")
-                c.rect(X(3), Y(4), X(3), Y(5), "m")
-                c.rect(X(12), Y(4), X(12), Y(5), "m")
-                c.rect(X(7), Y(4), X(8), Y(4), "m")   # nose guard
-            elif facing == "Up":
-                c.rect(X(3), Y(0), X(12), Y(6), "m")
-            else:
-                c.rect(X(4), Y(0), X(11), Y(3), "m")
-                c.rect(X(4), Y(4), X(8), Y(6), "m")
-                c.rect(X(10), Y(4), X(11), Y(4), "m")
-            c.rect(X(7 if not side else 7), Y(-1), X(8 if not side else 8), Y(1), "t")  # crest
-            if style == "horned":
-                for s, x0 in ((-1, 2), (1, 13)) if not side else ((-1, 3),):
-                    c.set(X(x0), Y(1), "t")
-                    c.set(X(x0 + s), Y(0), "t")
-                    c.set(X(x0 + s), Y(-1), "t")
-                    c.set(X(x0 + 2 * s), Y(-2), "t")
-            if style == "winged":
-                for s, x0 in ((-1, 2), (1, 13)) if not side else ((-1, 3),):
-                    c.set(X(x0), Y(2), "t")
-                    c.set(X(x0 + s), Y(1), "t")
-                    c.set(X(x0 + s), Y(2), "t")
-                    c.set(X(x0 + 2 * s), Y(0), "t")
-            if facing != "Up":
-                c.set(X(8 if not side else 9), Y(1), "g")
+        helmet_look(c, style, facing, rarity)
     elif slot == "Armor":
-        mat = "c" if style in ("vest", "robe") else "m"
-        if facing in ("Down", "Up"):
-            c.rect(X(4), Y(8), X(11), Y(11), mat)
-            c.rect(X(3), Y(8), X(3), Y(9), "t")      # shoulders
-            c.rect(X(12), Y(8), X(12), Y(9), "t")
-            c.rect(X(4), Y(11), X(11), Y(11), "t")   # belt
-            if style == "robe":
-                c.rect(X(4), Y(12), X(11), Y(13), mat)
-            if facing == "Down":
-                if style == "plate":
-                    c.set(X(7), Y(9), "g")
-                    c.set(X(8), Y(9), "g")
-                else:
-                    c.rect(X(7), Y(8), X(8), Y(10), "t" if style != "mail" else mat)
-                if style == "mail":
-                    for x in range(4, 12, 2):
-                        c.set(X(x), Y(9), "c")
-                        c.set(X(x + 1), Y(10), "c")
-        else:
-            c.rect(X(5), Y(8), X(10), Y(11), mat)
-            c.rect(X(6), Y(8), X(8), Y(9), "t")
-            c.rect(X(5), Y(11), X(10), Y(11), "t")
-            if style == "robe":
-                c.rect(X(5), Y(12), X(10), Y(13), mat)
-            if style == "mail":
-                for x in range(5, 11, 2):
-                    c.set(X(x), Y(10), "c")
+        armor_look(c, style, facing, rarity)
     elif slot == "Shield":
         if facing == "Down":  # on the hero's left arm, the viewer's right
             x0, x1, y0, y1 = 11, 15, 8, 13
@@ -581,7 +733,7 @@ def main():
                               f"{word} {slot.lower()} '{name}': bag icon, {shape[4:]} cells."))
         os.makedirs(os.path.join(gear_dir, iid), exist_ok=True)
         for facing in ("Down", "Up", "Side"):
-            grid = shade(look(slot, style, facing))
+            grid = shade(look(slot, style, facing, rarity), clear=FACE[facing])
             with open(os.path.join(gear_dir, iid, facing + ".txt"), "w") as f:
                 f.write(pixel_map(grid, rarity, f"'{name}' worn on the hero, facing {facing.lower()}"
                                   + (" (mirrored for left)" if facing == "Side" else "") + ".",
@@ -630,6 +782,21 @@ def main():
         f.write(pixel_map(shade(c), 1, "Rune upgrade: a rising arrow."))
     merchants = [{"storeName": "Merchant", "sellShare": 0.25, "prices": MERCHANT_PRICES,
                   "stock": [{"id": i, "lvl": lvl, "count": n} for i, lvl, n in MERCHANT_STOCK]}]
+    # The light behind the hero on the equipment panel: a soft warm disc.
+    n = 48
+    lines, pal = [], {}
+    chars = "ABCDEFGHIJLMNOPQ"
+    for y in range(n):
+        row = ""
+        for x in range(n):
+            d = ((x - (n - 1) / 2) ** 2 + ((y - (n - 1) / 2) * 1.1) ** 2) ** 0.5 / (n / 2)
+            level = int((1 - d) * 16) if d < 1 else -1
+            row += "." if level < 0 else chars[min(level, 15)]
+        lines.append(row)
+    pal = "\n".join(f"{chars[i]} = #ffcf73{int(6 + i * 7):02x}" for i in range(16))
+    with open(os.path.join(items_dir, "FigureLight.txt"), "w") as f:
+        f.write("// The light behind the hero on the equipment panel.\nsprite ppu=16 scale=1\n"
+                "palette:\n" + pal + "\npixels:\n" + "\n".join(lines) + "\n")
     data = {"storeName": "Main", "capacity": 4096, "rig": rig, "records": records, "templates": templates,
             "merchants": merchants}
     os.makedirs(os.path.join(ROOT, "assets", "items"), exist_ok=True)
