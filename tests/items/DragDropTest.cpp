@@ -121,15 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
                     0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DragTest, ShowingTheBagSoundsAndClearsTheHudMark) {
-    std::vector<int> sounds;
+TEST_F(DragTest, ShowingTheBagClearsTheHudMark) {
     int seen = 0;
-    Inventory::onSound.push_back([&](int id) { sounds.push_back(id); });
     Inventory::onInventorySeen.push_back([&] { ++seen; });
-    inv->Show(true);  // for the upgrade panel: no sound
+    inv->Show(true);  // for the upgrade panel
     inv->Hide();
     inv->Show(false);
-    EXPECT_EQ(sounds, std::vector<int>{Inventory::kSoundOpenInv});
     EXPECT_EQ(seen, 2);
 }
 

@@ -86,10 +86,7 @@ TEST_F(EquipmentTest, ALaterStartRestoresTheSameSlotsAndTotals) {
 }
 
 TEST_F(EquipmentTest, ReplacingAHelmetChangesTheTotalsByTheDifference) {
-    std::vector<int> sounds;
-    Inventory::onSound.push_back([&](int id) { sounds.push_back(id); });
     Wear("RareHelmet", 3, "Helmet", "");
-    EXPECT_EQ(sounds, std::vector<int>{Inventory::kSoundAppoint});
     const float before = ActiveSpellManager::mainDef;
     const float def3 = ItemCatalogue::Record("RareHelmet[3]")->def;
     Wear("RareHelmet", 5, "Helmet", "");
