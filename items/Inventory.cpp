@@ -359,6 +359,14 @@ void Inventory::Awake() {
     if (PersEquip) PersEquip->SetActive(false);
 }
 
+void Inventory::Update() {
+    if (isDrop || key == platform::KeyCode::None || !platform::Input::GetKeyDown(key)) return;
+    if (Active)
+        Hide();
+    else
+        Show(false);
+}
+
 void Inventory::OnDestroy() {
     if (internal.get() == this) internal = nullptr;
 }

@@ -31,6 +31,7 @@
 
 #include "items/BagGrid.h"
 #include "platform/engine/Component.h"
+#include "platform/input/Input.h"
 
 namespace items {
 
@@ -96,8 +97,11 @@ class Inventory : public platform::Component {
     int money = kStartMoney;
     int moneyLimit = kMoneyLimit;
     bool isDrop = false;  // the drop dialog is open
+    // Shows or hides the bag (not while the drop dialog is open); None: no key.
+    platform::KeyCode key = platform::KeyCode::I;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
     void Show(bool isUpgrade);
     void Hide();

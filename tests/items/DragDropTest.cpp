@@ -130,6 +130,23 @@ TEST_F(DragTest, ShowingTheBagClearsTheHudMark) {
     EXPECT_EQ(seen, 2);
 }
 
+TEST_F(DragTest, TheBagKeyTogglesItButNotOverTheDropDialog) {
+    auto press = [] {
+        platform::Input::FeedKey(platform::KeyCode::I, true);
+        platform::Engine::Step(0.016f);
+        platform::Input::FeedKey(platform::KeyCode::I, false);
+        platform::Engine::Step(0.016f);
+    };
+    press();
+    EXPECT_TRUE(Inventory::Active);
+    inv->ShowDrop(Id("HealthPotion"));
+    press();
+    EXPECT_TRUE(Inventory::Active) << "the dialog keeps the bag open";
+    inv->DropCancel();
+    press();
+    EXPECT_FALSE(Inventory::Active);
+}
+
 TEST_F(DragTest, TheDropDialogDropsTheChosenUnits) {
     inv->ShowDrop(Id("HealthPotion"));
     ASSERT_TRUE(inv->isDrop);
