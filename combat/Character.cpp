@@ -290,7 +290,8 @@ void Character::TakeDamage(float amount, int type) {
         notBattleTimer = 0;
     }
     curHealth -= a;
-    Hits::AddHit(HitPosition(true), "-" + CombatNumbers::Amount(a), Hits::kRed, 1.5f);
+    if (Hits::HasFree())
+        Hits::AddHit(HitPosition(true), "-" + CombatNumbers::Amount(a), Hits::kRed, 1.5f);
     if (rig_) rig_->PlayHit();
     Character& self = *this;
     RunHooks(onDamaged, self, a);

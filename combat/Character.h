@@ -9,9 +9,9 @@
 // Calling rules:
 // - Lives on the object of a CharacterRig. The hero's attack areas are children
 //   named "Right", "Left", "Front", "Back" with a trigger collider and an
-//   AttackArea; an enemy's reach is a trigger collider on a child tagged
-//   "EnemyReach". Points (hit, spell, head) are child objects; missing ones fall
-//   back to the character's own position.
+//   AttackArea; its reach is a trigger collider on a child tagged "Player", which
+//   an enemy's body touches to take the hero as its target. Points (hit, spell,
+//   head) are child objects; missing ones fall back to the character's position.
 // - In the hub scene it does nothing.
 // - TakeDamage may be called any time; a character at 0 health ignores it. A dead
 //   character runs PreDeath once (kill count, hooks), plays its death clip, and

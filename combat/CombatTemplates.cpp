@@ -249,6 +249,13 @@ void RegisterCombatTemplates() {
 
 void DressHero(GameObject* hero) {
     auto* c = hero->AddComponent<Character>();
+    // The hero's reach: an enemy whose body touches it has the hero as its target.
+    // It sits on the hero rather than on every enemy, so a crowd of enemies makes
+    // one pair each with the hero, never pairs among themselves. Reaching 1.1 from
+    // the hero's centre to an enemy's, it lets one stand a full cell above or below.
+    GameObject* reach = GameObject::Create("Reach", &hero->transform());
+    reach->tag = "Player";
+    reach->AddComponent<CircleCollider2D>(CircleCollider2DDef{.radius = 0.75f, .isTrigger = true});
     // Facing right, left, up (the back), down (the front): a box just before the hero.
     struct Area {
         const char* name;
@@ -298,9 +305,6 @@ void DressEnemy(GameObject* enemy, const std::string& look, int curClass, float 
     c->curClass = curClass;
     c->CD = cd;
     c->bossLook = "Goblin/Boss";
-    GameObject* reach = GameObject::Create("Reach", &enemy->transform());
-    reach->tag = "EnemyReach";
-    reach->AddComponent<CircleCollider2D>(CircleCollider2DDef{.radius = 0.75f, .isTrigger = true});
     c->hitPoint = {Point(enemy, "Hit0", {0, 0.85f}), Point(enemy, "Hit1", {-0.25f, 0.75f}),
                    Point(enemy, "Hit2", {0.25f, 0.75f})};
     // Left, right, up, down: where its shots leave.

@@ -24,6 +24,12 @@ bool Hits::IsBehind(platform::Vec3 position) {
     return f.x * d.x + f.y * d.y + f.z * d.z < 0;
 }
 
+bool Hits::HasFree() {
+    for (const auto& h : sample)
+        if (h && !h->isActiveAndEnabled()) return true;
+    return false;
+}
+
 int Hits::ActiveCount() {
     int n = 0;
     for (const auto& h : sample)

@@ -25,8 +25,10 @@ class Hits {
                        float lifeTime, std::string_view _type = {}, float scale = 1);
     // Whether the point lies behind the main camera (no camera: never).
     static bool IsBehind(platform::Vec3 position);
-    // Texts showing now (tests, benchmarks).
+    // Texts showing now (tests, benchmarks); whether one is free (callers may skip
+    // building a text that would not show).
     static int ActiveCount();
+    static bool HasFree();
 
     // The usual colours of the game's floating texts.
     static constexpr platform::Color kRed = {1, 0.27f, 0.27f, 1};

@@ -46,7 +46,7 @@ void SpellHelper::Start() {
     if (isEnemy) {
         t.SetPosition({p.x, p.y, -6.5f});
     } else if (id == 5) {
-        const Vec3 h = Character ? Character->transform().position() : p;
+        const Vec3 h = Character && followHero ? Character->transform().position() : p;
         t.SetPosition({h.x, h.y, -6});
     } else {
         if (id == 3) _coll = GetComponent<platform::CircleCollider2D>();
@@ -83,8 +83,10 @@ void SpellHelper::Update() {
     if (timerSpell <= 1) timerSpell += dt;
     if (timerDamageChar <= 1) timerDamageChar += dt;
     if (id == 5 && !isEnemy && Character) {
-        const Vec3 h = Character->transform().position();
-        t.SetPosition({h.x, h.y, -6});
+        if (followHero) {
+            const Vec3 h = Character->transform().position();
+            t.SetPosition({h.x, h.y, -6});
+        }
         if (timerDamageChar >= 1) {
             const float bite = Character->StartHealth * 0.06f;
             Character->TakeDamage(bite, kTypeAura);

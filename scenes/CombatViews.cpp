@@ -38,8 +38,8 @@ struct Slot {
 
 // The basic attack large in the corner, the four slots on an arc around it.
 constexpr Slot kSlots[5] = {
-    {{-150, 150}, 190, 96}, {{-356, 128}, 112, 64}, {{-326, 262}, 112, 64},
-    {{-228, 348}, 112, 64}, {{-96, 366}, 112, 64},
+    {{-140, 140}, 168, 96}, {{-314, 125}, 112, 64}, {{-283, 240}, 112, 64},
+    {{-185, 309}, 112, 64}, {{-58, 294}, 112, 64},
 };
 
 }  // namespace
@@ -63,7 +63,9 @@ void BuildAttackButtons(GameObject* canvas) {
         const Slot& s = kSlots[i];
         GameObject* b = GameObject::Create(i == 0 ? "Basic" : ("Slot" + std::to_string(i)).c_str(),
                                            &root->transform());
-        b->AddComponent<RectTransform>()->Place({1, 0}, s.at, {s.size, s.size});
+        auto* rt = b->AddComponent<RectTransform>();
+        rt->Place({1, 0}, s.at, {s.size, s.size});
+        rt->pivot = {0.5f, 0.5f};  // s.at is the centre
         // A soft dark halo behind the button, so it reads over any floor.
         auto* halo = b->AddComponent<UIImage>();
         halo->sprite = Resources::Load<Sprite>("UI/SkillHalo");

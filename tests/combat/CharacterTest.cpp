@@ -292,8 +292,9 @@ TEST_F(Fight, TheHerosTargetsAreTheEnemiesInTheAreaItFaces) {
     hero->StartHealth = 1000;
     Character* right = MakeEnemy({1.1f, 0.1f});
     Character* below = MakeEnemy({0, -1.05f});
+    Frames(1);
     for (Character* e : {right, below}) e->maxDistance = 0;  // they stand still
-    Frames(3);
+    Frames(2);
     hero->rig()->SetFacing(combat::Facing::Right);
     Frames(3);
     ASSERT_EQ(hero->Enemies.size(), 1u);
@@ -307,29 +308,34 @@ TEST_F(Fight, TheHerosTargetsAreTheEnemiesInTheAreaItFaces) {
 }
 
 TEST_F(Fight, ATouchingEnemyTargetsTheHeroAndTheHeroStandsBeforeOrBehindIt) {
-    Character* hero = MakeHero({0, 0});
-    Character* e = MakeEnemy({0, 1.05f});
+    Character* hero = MakeHero({0, 10});
+    Character* e = MakeEnemy({0, 11.05f});
+    Frames(1);
     e->maxDistance = 0;
-    Frames(4);
+    Frames(3);
     EXPECT_EQ(e->Enemy.get(), hero);
     // Hero below the enemy: drawn in front (nearer), the enemy faces down.
     EXPECT_NEAR(hero->transform().position().z, e->transform().position().z - 0.1f, 1e-4f);
     EXPECT_EQ(e->rig()->facing(), combat::Facing::Down);
-    // Hero above by a full unit: behind it, the enemy faces up.
-    hero->transform().SetPosition({0, 2.1f, hero->transform().position().z});
-    e->transform().SetPosition({0, 1.0f, e->transform().position().z});
-    Frames(4);
+    // Hero a full unit above: behind it, the enemy faces up.
+    hero->transform().SetPosition({0, 12.05f, hero->transform().position().z});
+    e->transform().SetPosition({0, 11.0f, e->transform().position().z});
+    Frames(3);
     EXPECT_NEAR(hero->transform().position().z, e->transform().position().z + 0.1f, 1e-4f);
     EXPECT_EQ(e->rig()->facing(), combat::Facing::Up);
     // Both stay nearer than anything lying on the floor (coins lie at -4).
     EXPECT_LT(hero->transform().position().z, -4);
+    hero->transform().SetPosition({0, 14, hero->transform().position().z});
+    Frames(3);
+    EXPECT_FALSE(e->Enemy) << "out of reach";
 }
 
 TEST_F(Fight, DeathCountsTheKillRunsTheHooksAndLeavesNoDanglingTarget) {
     Character* hero = MakeHero({0, 0});
     Character* e = MakeEnemy({0.95f, 0});
+    Frames(1);
     e->maxDistance = 0;
-    Frames(3);
+    Frames(2);
     hero->rig()->SetFacing(combat::Facing::Right);
     Frames(3);
     ASSERT_EQ(hero->Enemies.size(), 1u);
