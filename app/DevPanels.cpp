@@ -40,6 +40,7 @@ void Wear(const char* base, int lvl, const char* type, const char* sub) {
 
 void ApplyKit(const std::string& kit) {
     using items::ItemCatalogue;
+    items::Inventory::SaveBatch batch;
     if (kit == "bag") {
         // One of every shape, every rarity among them.
         ItemCatalogue::GetEquip("Sunplate", 8, "Armor", "");          // 2x3 legendary

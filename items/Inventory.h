@@ -74,7 +74,23 @@ class Inventory : public platform::Component {
     static bool FromJson(std::string_view text);
     static void SaveInternal();
     static void LoadFromStore();
+    // Saves the store (the whole profile is written each time), or, inside a
+    // SaveBatch, once when the batch ends.
     static void SaveStore();
+    // Saves asked for while one lives are made once, when the last one ends: a
+    // grant (its unit and its record), a run's rewards, a purchase of several.
+    class SaveBatch {
+      public:
+        SaveBatch() { ++depth_; }
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+      private:
+        friend class Inventory;
+        static int depth_;
+        static bool pending_;
+    };
     // Runs the load if it has not run in this process.
     static void EnsureLoaded();
 

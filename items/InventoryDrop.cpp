@@ -6,6 +6,7 @@
 #include "core/SceneNames.h"
 #include "items/Inventory.h"
 #include "items/InventoryTemplate.h"
+#include "items/PanelParts.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -35,7 +36,7 @@ const ClassState::Registrar kReset("items::InventoryDrop", [] {
 });
 
 constexpr float kPickupDepth = 0.6f;  // over the floor, under the characters
-constexpr float kPickupSize = 0.72f;  // the longer side of a pick-up, world units
+constexpr float kPickupSize = 0.8f;   // the longer side of a pick-up, world units
 constexpr float kTapRadius = 0.35f;   // a finger's reach around the tapped point
 constexpr float kStandingOn = 0.75f;  // the hero stands on a pick-up this close
 constexpr int kSettleFrames = 3;      // what lies here is laid out once the hero stands
@@ -165,6 +166,18 @@ void InventoryDrop::SyncPickups() {
         float k = kPickupSize / std::max({size.x, size.y, 0.01f});
         g->transform().localScale = {k, k};
         g->AddComponent<BoxCollider2D>(BoxCollider2DDef{.size = size, .isTrigger = true});
+        // A glow in the rarity's colour under it, so loot on the floor catches the eye.
+        if (auto light = Resources::Load<Sprite>("Items/LootGlow")) {
+            GameObject* l = GameObject::Create("Glow", &g->transform());
+            l->transform().localPosition = {0, 0, 0.04f};
+            const float side =
+                std::max(size.x, size.y) * 1.6f / std::max(light->worldSize().x, 0.01f);
+            l->transform().localScale = {side, side};
+            auto* lr = l->AddComponent<SpriteRenderer>();
+            lr->sprite = light;
+            Color c = panel::RarityColor(panel::RarityIndexOf(u.item));
+            lr->color = {c.r, c.g, c.b, 1};
+        }
         if (auto shadow = Resources::Load<Sprite>("Objects/Shadow")) {
             GameObject* s = GameObject::Create("Shadow", &g->transform());
             s->transform().localPosition = {0, -size.y * 0.5f, 0.05f};

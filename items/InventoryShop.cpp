@@ -264,6 +264,7 @@ void InventoryShop::Equip() {
     const StoreItem* found = ItemCatalogue::Record(storeItem);
     Slot s;
     if (!found || !SlotOf(found->type, s) || !Inventory::CheckItem(storeItem)) return;
+    Inventory::SaveBatch batch;  // the bag, the slots and the stats in one save
     const StoreItem r = *found;
     Stats delta;
     // Out of the bag first, so an exchange in a full bag has room for the old piece.
@@ -305,6 +306,7 @@ void InventoryShop::EquipOff() {
     const StoreItem* found = ItemCatalogue::Record(storeItem);
     Slot s;
     if (!found || !SlotOf(found->type, s)) return;
+    Inventory::SaveBatch batch;
     if (slots[static_cast<int>(s)].nameIcon != storeItem || !slots[static_cast<int>(s)].isEquip)
         return;
     const StoreItem r = *found;

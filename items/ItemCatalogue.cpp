@@ -132,6 +132,7 @@ bool ItemCatalogue::GetEquip(std::string_view name, int lvl, std::string_view ty
     }
     StoreData& s = Active();
     const std::string key = ItemKey(name, lvl);
+    Inventory::SaveBatch batch;  // the unit and its record reach the store in one save
     int k = s.Find(key);
     if (k < 0) {
         int one = s.FindLevelOne(name);
@@ -157,7 +158,7 @@ bool ItemCatalogue::GetEquip(std::string_view name, int lvl, std::string_view ty
     }
     Inventory::AddItem(key, 1);
     SaveRecord(k);
-    GameGPS::Save();
+    Inventory::SaveStore();
     return true;
 }
 

@@ -148,6 +148,7 @@ Merchant::Result Merchant::Buy() {
     auto t = ItemContent::Template(BaseOf(r));
     if (!t || !Takes(Inventory::bag().CanAdd(r.name, t->size, t->limit, n))) return Result::BagFull;
 
+    Inventory::SaveBatch batch;
     Inventory::AdjustMoney(-total);
     int granted = 0;
     if (IsGear(r)) {

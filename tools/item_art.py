@@ -782,22 +782,26 @@ def main():
         f.write(pixel_map(shade(c), 1, "Rune upgrade: a rising arrow."))
     merchants = [{"storeName": "Merchant", "sellShare": 0.25, "prices": MERCHANT_PRICES,
                   "stock": [{"id": i, "lvl": lvl, "count": n} for i, lvl, n in MERCHANT_STOCK]}]
-    # The light behind the hero on the equipment panel: a soft warm disc.
-    n = 48
-    lines, pal = [], {}
-    chars = "ABCDEFGHIJLMNOPQ"
-    for y in range(n):
-        row = ""
-        for x in range(n):
-            d = ((x - (n - 1) / 2) ** 2 + ((y - (n - 1) / 2) * 1.1) ** 2) ** 0.5 / (n / 2)
-            level = int((1 - d) * 16) if d < 1 else -1
-            row += "." if level < 0 else chars[min(level, 15)]
-        lines.append(row)
-    pal = "\n".join(f"{chars[i]} = #ffcf73{int(6 + i * 7):02x}" for i in range(16))
-    with open(os.path.join(items_dir, "FigureLight.txt"), "w") as f:
-        f.write("// The light behind the hero on the equipment panel.\nsprite ppu=16 scale=1\n"
-                "palette:\n" + pal + "\npixels:\n" + "\n".join(lines) + "\n")
-    data = {"storeName": "Main", "capacity": 4096, "rig": rig, "records": records, "templates": templates,
+    # The light behind the hero on the equipment panel (a soft warm disc), and
+    # the glow under loot on the floor (white, tinted by its rarity).
+    for name, colour, top, comment in (
+            ("FigureLight", "ffcf73", 0x6e, "The light behind the hero on the equipment panel."),
+            ("LootGlow", "ffffff", 0x9a, "The glow under loot on the floor; tinted by its rarity.")):
+        n = 48
+        chars = "ABCDEFGHIJLMNOPQ"
+        lines = []
+        for y in range(n):
+            row = ""
+            for x in range(n):
+                d = ((x - (n - 1) / 2) ** 2 + ((y - (n - 1) / 2) * 1.1) ** 2) ** 0.5 / (n / 2)
+                level = int((1 - d) * 16) if d < 1 else -1
+                row += "." if level < 0 else chars[min(level, 15)]
+            lines.append(row)
+        pal = "\n".join(f"{chars[i]} = #{colour}{int(6 + i * (top - 6) / 15):02x}" for i in range(16))
+        with open(os.path.join(items_dir, name + ".txt"), "w") as f:
+            f.write(f"// {comment}\nsprite ppu=16 scale=1\npalette:\n" + pal + "\npixels:\n" +
+                    "\n".join(lines) + "\n")
+    data = {"storeName": "Main", "capacity": 8192, "rig": rig, "records": records, "templates": templates,
             "merchants": merchants}
     os.makedirs(os.path.join(ROOT, "assets", "items"), exist_ok=True)
     with open(os.path.join(ROOT, "assets", "items", "items.json"), "w") as f:
