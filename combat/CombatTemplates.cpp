@@ -288,7 +288,7 @@ void DressHero(GameObject* hero) {
     c->hitPoint = {Point(hero, "Hit0", {0, 0.95f}), Point(hero, "Hit1", {-0.3f, 0.85f}),
                    Point(hero, "Hit2", {0.3f, 0.85f})};
     c->headPoint = Point(hero, "Head", {0, 0.72f});
-    StunMark(hero, c, 0.95f);
+    StunMark(hero, c, 0.5f);
     if (auto* rig = hero->GetComponent<CharacterRig>()) {
         rig->clips = {
             {.name = "Slash", .frames = 3, .fps = 14, .strike = 0.1f, .fx = true},
@@ -312,7 +312,7 @@ void DressEnemy(GameObject* enemy, const std::string& look, int curClass, float 
                         Point(enemy, "HitRight", {0.45f, 0.1f}), Point(enemy, "HitUp", {0, 0.5f}),
                         Point(enemy, "HitDown", {0, -0.3f})};
     c->headPoint = Point(enemy, "Head", {0, 0.62f});
-    StunMark(enemy, c, 0.8f);
+    StunMark(enemy, c, 0.42f);
     if (auto* rig = enemy->GetComponent<CharacterRig>()) {
         rig->spriteFolder = look;
         rig->fourFacings = true;

@@ -956,13 +956,15 @@ def hit(kind, n, size=16):
 
 
 def stun_mark(n):
-    im = Img(16, 8)
+    """Three stars circling a dazed head, drawn over it (the bar sits above)."""
+    im = Img(20, 10)
     for k in range(3):
         ang = k * 2.094 + n * 0.5236
-        x, y = 8 + math.cos(ang) * 5.5, 4 + math.sin(ang) * 2
-        col = "#ffe74a" if math.sin(ang) >= 0 else "#d6a82a"
+        x, y = 9.5 + math.cos(ang) * 7, 5 + math.sin(ang) * 2.6
+        front = math.sin(ang) >= 0
+        col = "#ffe74a" if front else "#c8962a"
         im.pts([(x, y), (x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)], col)
-        im.set(x, y, "#ffffff")
+        im.set(x, y, "#ffffff" if front else "#ffe74a")
     im.outline()
     return im
 
