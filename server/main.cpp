@@ -157,7 +157,7 @@ int Serve(const Options& o) {
     // Requests being handled finish; idle kept-alive connections end with the process.
     http.StopForExit(5000);
     mailer.Stop();
-    platform::log::Logger()->flush();
+    platform::log::Flush();
     std::fflush(nullptr);
     std::_Exit(0);
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include <spdlog/logger.h>
 #include <unistd.h>
 
 #include "platform/engine/Config.h"

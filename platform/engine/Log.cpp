@@ -1,12 +1,16 @@
 #include "platform/engine/Log.h"
 
+#include <atomic>
 #include <mutex>
 
+#include <spdlog/logger.h>
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 namespace platform::log {
 namespace {
+
+std::atomic<int> g_level{static_cast<int>(Level::Debug)};
 
 struct State {
     std::shared_ptr<spdlog::sinks::dist_sink_mt> dist;
@@ -62,7 +66,41 @@ void SetConsoleLevel(Level level) {
     Get().console->set_level(ToSpd(level));
 }
 
+void SetLevel(Level level) {
+    g_level.store(static_cast<int>(level), std::memory_order_relaxed);
+    Get().logger->set_level(ToSpd(level));
+}
+
+Level CurrentLevel() {
+    return static_cast<Level>(g_level.load(std::memory_order_relaxed));
+}
+
+bool Enabled(Level level) {
+    return static_cast<int>(level) >= g_level.load(std::memory_order_relaxed);
+}
+
+bool ParseLevel(std::string_view name, Level& out) {
+    static constexpr std::pair<std::string_view, Level> kNames[] = {
+        {"debug", Level::Debug},
+        {"info", Level::Info},
+        {"warning", Level::Warning},
+        {"error", Level::Error},
+    };
+    for (const auto& [text, level] : kNames) {
+        if (name == text) {
+            out = level;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Flush() {
+    Get().logger->flush();
+}
+
 void Write(Level level, std::string_view message) {
+    if (!Enabled(level)) return;
     Get().logger->log(ToSpd(level), "{}", message);
 }
 

@@ -8,11 +8,21 @@
 #include <string_view>
 
 #include <spdlog/fwd.h>
-#include <spdlog/spdlog.h>
 
 namespace platform::log {
 
 enum class Level { Debug, Info, Warning, Error };
+
+// Lowest level written at all (every sink); Debug until the game sets it from its
+// settings. A line below it costs a comparison: check Enabled before building an
+// expensive one.
+void SetLevel(Level level);
+Level CurrentLevel();
+bool Enabled(Level level);
+// Reads a level's name ("debug", "info", "warning", "error"); false for any other text.
+bool ParseLevel(std::string_view name, Level& out);
+// Writes out what the sinks hold back (before the process ends).
+void Flush();
 
 // The shared logger; created on first use with a console sink (stderr).
 std::shared_ptr<spdlog::logger> Logger();
