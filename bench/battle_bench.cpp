@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include "battle/BattleStarter.h"
+#include "bench/AllocationCount.h"
+#include "bench/FrameMeter.h"
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
 #include "platform/engine/ClassState.h"
@@ -64,6 +66,28 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 // Arg: every frame rasterised (1, as a window draws) or only when read (0).
 BENCHMARK(BM_BattleFrame)->ArgName("rasterised")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The frame's logic and physics alone, up to its Render phase, with the heap
+// allocations per frame (of the logic, and of the whole frame with its drawing).
+void BM_BattleFrameLogic(benchmark::State& state) {
+    log::SetConsoleLevel(log::Level::Warning);
+    ClassState::ResetAll();
+    RenderSystem::Init({.headless = true});
+    Canvas::SetScreenSize({1280, 720});
+    scenes::RegisterBattleScene();
+    Random::Seed(5);
+    core::GameManager::lvlGeneral = 5;
+    SceneManager::LoadScene(core::kBattleScene);
+    for (int i = 0; i < 3; ++i) Engine::Step(1.0f / 60);
+    {
+        bench::FrameMeter meter;
+        for (auto _ : state) state.SetIterationTime(meter.Step(1.0f / 60).logicSeconds);
+        meter.Report(state);
+    }
+    state.counters["components"] = Engine::LiveComponentCount();
+    RenderSystem::Shutdown();
+}
+BENCHMARK(BM_BattleFrameLogic)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -43,6 +43,7 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     // First part at once; keep it only when it waits for something.
     if (!routine.Resume()) return {id};
     if (!guard) return {id};
+    if (routines_.empty() && invokes_.empty()) Engine::TimedCallsBegan(this);
     routines_.push_back({id, std::move(routine)});
     return {id};
 }
@@ -84,11 +85,13 @@ void Component::StepRoutines() {
 }
 
 void Component::Invoke(std::string key, std::function<void()> fn, float delay) {
+    if (routines_.empty() && invokes_.empty()) Engine::TimedCallsBegan(this);
     invokes_.push_back({std::move(key), std::move(fn), Time::time() + std::max(0.0f, delay), -1});
 }
 
 void Component::InvokeRepeating(std::string key, std::function<void()> fn, float delay,
                                 float interval) {
+    if (routines_.empty() && invokes_.empty()) Engine::TimedCallsBegan(this);
     invokes_.push_back({std::move(key), std::move(fn), Time::time() + std::max(0.0f, delay),
                         std::max(0.0f, interval)});
 }

@@ -106,10 +106,22 @@ class Component : public Object {
     void CancelInvoke(const std::string& key);
     bool IsInvoking(const std::string& key) const;
 
+    // The per-frame calls a component takes. AddComponent<T> leaves out the ones T
+    // does not override, so the engine never visits a component for an empty call.
+    enum FrameCall : uint8_t {
+        kFixedUpdate = 1,
+        kUpdate = 2,
+        kLateUpdate = 4,
+        kTimedCalls = 8,  // (the engine's: it holds routines or timed calls)
+        kFrameCalls = kFixedUpdate | kUpdate | kLateUpdate,
+    };
+    template <class T>
+    static constexpr uint8_t FrameCallsOf();
+
   protected:
-    // Copies only what a copy should have: the enabled flag. Not the owner, the
-    // routines or the engine's bookkeeping.
-    Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+    // Copies only what a copy should have: the enabled flag and the calls of its
+    // type. Not the owner, the routines or the engine's bookkeeping.
+    Component(const Component& o) : Object(o), enabled_(o.enabled_), calls_(o.calls_) {}
     Component& operator=(const Component&) = delete;
 
   private:
@@ -137,11 +149,47 @@ class Component : public Object {
     bool enableCalled_ = false;
     bool started_ = false;
     bool destroyPending_ = false;
-    bool destroyCalled_ = false;  // OnDestroy runs once, even when destroyed again from inside it
+    bool destroyCalled_ = false;   // OnDestroy runs once, even when destroyed again from inside it
+    uint8_t calls_ = kFrameCalls;  // every call unless AddComponent knows better
     size_t registryIndex_ = 0;
     std::vector<RunningRoutine> routines_;
     std::vector<TimedCall> invokes_;
 };
+
+namespace detail {
+// Whether T (or a class between it and Component) overrides the call: a member
+// pointer to one not overridden still has Component's type. A name T overloads
+// counts as overridden (the call is made, as for any other component).
+template <class T, class M>
+constexpr bool Inherited(M Component::*) {
+    return true;
+}
+template <class T, class M, class U>
+constexpr bool Inherited(M U::*) {
+    return false;
+}
+}  // namespace detail
+
+template <class T>
+constexpr uint8_t Component::FrameCallsOf() {
+    uint8_t calls = 0;
+    if constexpr (!requires { detail::Inherited<T>(&T::FixedUpdate); }) {
+        calls |= kFixedUpdate;
+    } else if (!detail::Inherited<T>(&T::FixedUpdate)) {
+        calls |= kFixedUpdate;
+    }
+    if constexpr (!requires { detail::Inherited<T>(&T::Update); }) {
+        calls |= kUpdate;
+    } else if (!detail::Inherited<T>(&T::Update)) {
+        calls |= kUpdate;
+    }
+    if constexpr (!requires { detail::Inherited<T>(&T::LateUpdate); }) {
+        calls |= kLateUpdate;
+    } else if (!detail::Inherited<T>(&T::LateUpdate)) {
+        calls |= kLateUpdate;
+    }
+    return calls;
+}
 
 }  // namespace platform
 

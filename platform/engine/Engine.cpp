@@ -35,9 +35,17 @@ struct DelayedDestroy {
 struct State {
     std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled");
     std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad");
-    std::vector<Component*> registry;
+    // Every live component in creation order, with the calls it takes (a hole is null).
+    struct Slot {
+        Component* c;
+        uint8_t calls;
+    };
+    std::vector<Slot> registry;
     size_t registryHoles = 0;
     std::vector<Ref<Component>> pendingStart;
+    // Lists a frame walks while it refills the original, kept for their capacity.
+    std::vector<Ref<Component>> startSpare;
+    std::vector<DelayedDestroy> delayedSpare;
     std::vector<Ref<Component>> constructionQueue;
     int constructionDepth = 0;
     std::vector<Ref<GameObject>> destroyObjects;
@@ -57,9 +65,24 @@ State& S() {
 }
 
 // Hooks and scene builders belong to the process, not to a game.
-std::vector<Hook>& Hooks() {
-    static std::vector<Hook> hooks;
+// While hooks run, the list stays as it is: a hook added then waits in `added` and
+// runs from the next phase on; one removed then is marked (id 0) and skipped, and
+// both are settled once the outermost run ends. So a run copies nothing.
+struct HookList {
+    std::vector<Hook> hooks;  // by order, then by id
+    std::vector<Hook> added;
+    int running = 0;
+    bool removed = false;
+};
+HookList& Hooks() {
+    static HookList hooks;
     return hooks;
+}
+
+void InsertHook(std::vector<Hook>& hooks, Hook h) {
+    auto it = std::upper_bound(hooks.begin(), hooks.end(), h,
+                               [](const Hook& a, const Hook& b) { return a.order < b.order; });
+    hooks.insert(it, std::move(h));
 }
 int& NextHookId() {
     static int id = 1;
@@ -73,11 +96,20 @@ std::map<std::string, SceneManager::Builder, std::less<>>& Builders() {
 const ClassState::Registrar kReset("platform::Engine", [] { Engine::Teardown(); });
 
 void RunHooks(FramePhase phase) {
-    // Copy: a hook may add or remove hooks.
-    std::vector<std::function<void()>> fns;
-    for (auto& h : Hooks())
-        if (h.phase == phase) fns.push_back(h.fn);
-    for (auto& f : fns) f();
+    HookList& list = Hooks();
+    list.running++;
+    // Index walk over a list that only settles after the run (see HookList).
+    for (size_t i = 0; i < list.hooks.size(); ++i) {
+        const Hook& h = list.hooks[i];
+        if (h.phase == phase && h.id != 0) h.fn();
+    }
+    if (--list.running > 0) return;
+    if (list.removed) {
+        std::erase_if(list.hooks, [](const Hook& h) { return h.id == 0; });
+        list.removed = false;
+    }
+    for (Hook& h : list.added) InsertHook(list.hooks, std::move(h));
+    list.added.clear();
 }
 
 }  // namespace
@@ -86,19 +118,30 @@ void RunHooks(FramePhase phase) {
 
 Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> fn, int order) {
     HookId id = NextHookId()++;
-    auto& hooks = Hooks();
+    HookList& list = Hooks();
     Hook h{id, phase, order, std::move(fn)};
-    auto it = std::upper_bound(hooks.begin(), hooks.end(), h,
-                               [](const Hook& a, const Hook& b) { return a.order < b.order; });
-    hooks.insert(it, std::move(h));
+    if (list.running > 0)
+        list.added.push_back(std::move(h));
+    else
+        InsertHook(list.hooks, std::move(h));
     return id;
 }
 
 void Engine::RemoveFrameHook(HookId id) {
-    auto& hooks = Hooks();
-    hooks.erase(
-        std::remove_if(hooks.begin(), hooks.end(), [&](const Hook& h) { return h.id == id; }),
-        hooks.end());
+    if (id == 0) return;
+    HookList& list = Hooks();
+    std::erase_if(list.added, [&](const Hook& h) { return h.id == id; });
+    if (list.running == 0) {
+        std::erase_if(list.hooks, [&](const Hook& h) { return h.id == id; });
+        return;
+    }
+    // A running hook may remove itself: its function stays alive until the run ends.
+    for (Hook& h : list.hooks) {
+        if (h.id == id) {
+            h.id = 0;
+            list.removed = true;
+        }
+    }
 }
 
 void Engine::UseRealtimeClock(bool real) {
@@ -141,7 +184,9 @@ Engine::ConstructionScope::~ConstructionScope() {
 
 void Engine::Register(Component* c) {
     c->registryIndex_ = S().registry.size();
-    S().registry.push_back(c);
+    uint8_t calls = c->calls_;
+    if (!c->routines_.empty() || !c->invokes_.empty()) calls |= Component::kTimedCalls;
+    S().registry.push_back({c, calls});
 }
 
 void Engine::OnAttached(Component* c) {
@@ -223,8 +268,8 @@ void Engine::QueueDestroy(Component* c, float delay) {
 
 void Engine::Unregister(Component* c) {
     auto& reg = S().registry;
-    if (c->registryIndex_ < reg.size() && reg[c->registryIndex_] == c) {
-        reg[c->registryIndex_] = nullptr;
+    if (c->registryIndex_ < reg.size() && reg[c->registryIndex_].c == c) {
+        reg[c->registryIndex_] = {nullptr, 0};
         S().registryHoles++;
     }
 }
@@ -304,6 +349,8 @@ void Engine::Teardown() {
     s.registry.clear();
     s.registryHoles = 0;
     s.pendingStart.clear();
+    s.startSpare.clear();
+    s.delayedSpare.clear();
     s.constructionQueue.clear();
     s.destroyObjects.clear();
     s.destroyComponents.clear();
@@ -401,44 +448,62 @@ void Engine::ProcessLoads() {
 // ---------------- frame ----------------
 
 void Engine::RunStarts() {
-    auto pending = std::move(S().pendingStart);
-    S().pendingStart.clear();
+    auto& s = S();
+    if (s.pendingStart.empty()) return;
+    // Walk the list while a spare one takes what keeps waiting; both keep their
+    // capacity from frame to frame. (A nested call finds no spare and makes one.)
+    std::vector<Ref<Component>> pending = std::move(s.startSpare);
+    pending.clear();
+    pending.swap(s.pendingStart);
     for (auto& r : pending) {
         Component* c = r.get();
         if (!c || c->started_) continue;
         if (!c->isActiveAndEnabled()) {
-            S().pendingStart.push_back(r);  // starts when first enabled
+            s.pendingStart.push_back(r);  // starts when first enabled
             continue;
         }
         c->started_ = true;
         c->Start();
     }
+    pending.clear();
+    s.startSpare = std::move(pending);
 }
 
 namespace {
 
+// The live components that take a call (Component::kUpdate, ...), in creation order.
+// Components added meanwhile wait for the next walk; the flags are read from the
+// registry, so components without the call are not touched at all.
 template <class F>
-void ForEachLive(F&& f) {
+void ForEachLive(uint8_t call, F&& f) {
     auto& reg = S().registry;
     size_t n = reg.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = reg[i];
-        if (c) f(c);
+        const auto slot = reg[i];
+        if (slot.c && (slot.calls & call)) f(slot.c);
     }
 }
 
 }  // namespace
 
+void Engine::TimedCallsBegan(Component* c) {
+    auto& reg = S().registry;
+    if (c->registryIndex_ < reg.size() && reg[c->registryIndex_].c == c)
+        reg[c->registryIndex_].calls |= Component::kTimedCalls;
+}
+
+void Engine::TimedCallsEnded(Component* c) {
+    auto& reg = S().registry;
+    if (c->registryIndex_ < reg.size() && reg[c->registryIndex_].c == c)
+        reg[c->registryIndex_].calls &= static_cast<uint8_t>(~Component::kTimedCalls);
+}
+
 void Engine::Compact() {
     auto& s = S();
     if (s.registryHoles < 64 || s.registryHoles * 4 < s.registry.size()) return;
-    std::vector<Component*> next;
-    next.reserve(s.registry.size() - s.registryHoles);
-    for (Component* c : s.registry)
-        if (c) next.push_back(c);
-    s.registry = std::move(next);
+    std::erase_if(s.registry, [](const State::Slot& slot) { return !slot.c; });
     s.registryHoles = 0;
-    for (size_t i = 0; i < s.registry.size(); ++i) s.registry[i]->registryIndex_ = i;
+    for (size_t i = 0; i < s.registry.size(); ++i) s.registry[i].c->registryIndex_ = i;
 }
 
 void Engine::Step(float dt) {
@@ -461,7 +526,7 @@ void Engine::Step(float dt) {
         s.fixedAccumulator -= fixed;
         Time::SetFixedStep(true);
         RunStarts();
-        ForEachLive([](Component* c) {
+        ForEachLive(Component::kFixedUpdate, [](Component* c) {
             if (c->started_ && c->enableCalled_ && !c->destroyPending_) c->FixedUpdate();
         });
         RunHooks(FramePhase::FixedStep);
@@ -471,27 +536,30 @@ void Engine::Step(float dt) {
     RunHooks(FramePhase::BeforeUpdate);
 
     RunStarts();
-    ForEachLive([](Component* c) {
+    ForEachLive(Component::kUpdate, [](Component* c) {
         if (c->started_ && c->enableCalled_ && !c->destroyPending_) c->Update();
     });
 
-    ForEachLive([](Component* c) {
+    // Only components that hold routines or timed calls are visited.
+    ForEachLive(Component::kTimedCalls, [](Component* c) {
         if (!c->destroyPending_ && c->owner_->activeInHierarchy()) {
             Ref<Component> guard(c);
             c->StepRoutines();
             if (guard) c->StepInvokes();
+            if (guard && c->routines_.empty() && c->invokes_.empty()) TimedCallsEnded(c);
         }
     });
 
-    ForEachLive([](Component* c) {
+    ForEachLive(Component::kLateUpdate, [](Component* c) {
         if (c->started_ && c->enableCalled_ && !c->destroyPending_) c->LateUpdate();
     });
     RunHooks(FramePhase::AfterLateUpdate);
 
     // Delayed destroys that are due join this frame's queue.
     double now = Time::time();
-    auto delayed = std::move(s.delayed);
-    s.delayed.clear();
+    std::vector<DelayedDestroy> delayed = std::move(s.delayedSpare);
+    delayed.clear();
+    delayed.swap(s.delayed);
     for (auto& d : delayed) {
         if (d.due > now) {
             s.delayed.push_back(std::move(d));
@@ -501,6 +569,8 @@ void Engine::Step(float dt) {
             QueueDestroy(d.comp.get(), 0);
         }
     }
+    delayed.clear();
+    s.delayedSpare = std::move(delayed);
     // Destruction, in rounds: OnDestroy may destroy more.
     while (!s.destroyComponents.empty() || !s.destroyObjects.empty()) {
         auto comps = std::move(s.destroyComponents);

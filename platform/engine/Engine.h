@@ -97,6 +97,9 @@ class Engine {
     static void RunStarts();
     static void Compact();
     static void Unregister(Component* c);
+    // A component's first routine or timed call, and the end of its last one.
+    static void TimedCallsBegan(Component* c);
+    static void TimedCallsEnded(Component* c);
     static void MarkDeadRecursive(GameObject* obj);
     // Takes obj out of its parent's children or its scene's roots, in constant time.
     static std::unique_ptr<GameObject> Detach(GameObject* obj);

@@ -135,6 +135,8 @@ T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    static constexpr uint8_t kCalls = Component::FrameCallsOf<T>();
+    raw->calls_ = kCalls;
     Attach(std::move(c), &detail::CloneComponent<T>);
     return raw;
 }

@@ -94,6 +94,18 @@ class Collider2D : public Component {
     } built_;
     size_t registryIndex_ = SIZE_MAX;
     bool pending_ = false;
+    // A static shape's world pose follows from the local poses of its object and
+    // every parent: while they hold the values noted when the shape was last
+    // placed, a physics step need not place it again. Not noted (depth 0) for a
+    // shape on a body or nested deeper than kStampDepth.
+    struct PoseStamp {
+        Vec3 position;
+        float rotation = 0;
+        Vec2 scale;
+    };
+    static constexpr int kStampDepth = 4;
+    PoseStamp stamp_[kStampDepth];
+    int stampDepth_ = 0;
 };
 
 struct BoxCollider2DDef {

@@ -319,9 +319,35 @@ WorldPose PoseOf(const Transform& t) {
 
 }  // namespace
 
+// Whether the object and its parents still hold the local poses noted by StampPose.
+bool PhysicsWorld::PoseStampHolds(const Collider2D& c, const Transform* t) {
+    int i = 0;
+    for (; t; t = t->parent(), ++i) {
+        if (i >= c.stampDepth_) return false;
+        const Collider2D::PoseStamp& s = c.stamp_[i];
+        if (!(t->localPosition == s.position) || t->localRotation != s.rotation ||
+            !(t->localScale == s.scale))
+            return false;
+    }
+    return i == c.stampDepth_;
+}
+
+void PhysicsWorld::StampPose(Collider2D* c) {
+    int i = 0;
+    const Transform* t = &c->gameObject()->transform();
+    for (; t && i < Collider2D::kStampDepth; t = t->parent(), ++i)
+        c->stamp_[i] = {t->localPosition, t->localRotation, t->localScale};
+    c->stampDepth_ = t ? 0 : i;  // deeper than a stamp holds: placed every step
+}
+
 void PhysicsWorld::SyncCollider(Collider2D* c) {
     Rigidbody2D* rb = BodyFor(c);
     if (rb) EnsureBody(rb);
+    // A static shape whose object and parents have not moved stays where it is.
+    if (!rb && c->fixture_ && c->onGround_ && !c->dirty_ && !c->pending_ &&
+        PoseStampHolds(*c, &c->gameObject()->transform()))
+        return;
+    c->stampDepth_ = 0;
 
     // Where the shape sits in its body's frame (the ground's frame is the world's).
     const ColliderShape2D s = c->shape();
@@ -387,6 +413,7 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
     }
     c->dirty_ = false;
     c->pending_ = false;
+    if (!rb) StampPose(c);
 }
 
 void PhysicsWorld::ApplyMass(Rigidbody2D* rb) {

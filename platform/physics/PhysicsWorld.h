@@ -89,6 +89,8 @@ class PhysicsWorld {
     void EnsureBody(Rigidbody2D* rb);
     void DestroyFixture(Collider2D* c);
     void SyncCollider(Collider2D* c);
+    static void StampPose(Collider2D* c);
+    static bool PoseStampHolds(const Collider2D& c, const Transform* t);
     void SyncBodyPose(Rigidbody2D* rb, float seconds);
     void ApplyMass(Rigidbody2D* rb);
     void WriteBack(Rigidbody2D* rb, b2Vec2 before);

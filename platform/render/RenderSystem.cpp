@@ -44,6 +44,10 @@ struct State {
     bool videoInitialised = false;
     std::vector<Engine::HookId> hooks;
     std::vector<Drawer> drawers;  // by order, then by id
+    // While drawers run the list stays as it is: one added then waits here and
+    // draws from the next frame on; one removed then is marked (id 0) and skipped.
+    std::vector<Drawer> addedDrawers;
+    bool drawing = false;
     RenderSystem::DrawerId nextDrawer = 1;
     std::vector<WorldItem> items;  // reused each frame
 };
@@ -101,6 +105,12 @@ bool BuildQuad(const SpriteRenderer& sr, const Camera& cam, Quad& q) {
     const float rx = std::max(px, 1 - px) * w, ry = std::max(py, 1 - py) * h;
     const float r = std::sqrt(rx * rx + ry * ry);
     return s.x - r < W && s.y - r < H && s.x + r > 0 && s.y + r > 0;
+}
+
+void InsertDrawer(std::vector<Drawer>& d, Drawer entry) {
+    auto it = std::upper_bound(d.begin(), d.end(), entry,
+                               [](const Drawer& a, const Drawer& b) { return a.order < b.order; });
+    d.insert(it, std::move(entry));
 }
 
 void InstallHooks() {
@@ -184,19 +194,27 @@ bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) {
 
 RenderSystem::DrawerId RenderSystem::AddOverlayDrawer(int order, std::function<void(Renderer&)> fn,
                                                       const Object* owner) {
-    auto& d = S().drawers;
-    Drawer entry{S().nextDrawer++, order, std::move(fn), owner ? owner->LifetimeToken() : nullptr};
-    auto it = std::upper_bound(d.begin(), d.end(), entry,
-                               [](const Drawer& a, const Drawer& b) { return a.order < b.order; });
+    auto& s = S();
+    Drawer entry{s.nextDrawer++, order, std::move(fn), owner ? owner->LifetimeToken() : nullptr};
     DrawerId id = entry.id;
-    d.insert(it, std::move(entry));
+    if (s.drawing)
+        s.addedDrawers.push_back(std::move(entry));
+    else
+        InsertDrawer(s.drawers, std::move(entry));
     return id;
 }
 
 void RenderSystem::RemoveOverlayDrawer(DrawerId id) {
-    auto& d = S().drawers;
-    d.erase(std::remove_if(d.begin(), d.end(), [&](const Drawer& x) { return x.id == id; }),
-            d.end());
+    auto& s = S();
+    if (id == 0) return;
+    std::erase_if(s.addedDrawers, [&](const Drawer& x) { return x.id == id; });
+    if (!s.drawing) {
+        std::erase_if(s.drawers, [&](const Drawer& x) { return x.id == id; });
+        return;
+    }
+    // A drawer may remove itself: its function stays alive until the frame is drawn.
+    for (Drawer& x : s.drawers)
+        if (x.id == id) x.id = 0;
 }
 
 void RenderSystem::DrawWorld(Renderer& r) {
@@ -229,20 +247,18 @@ void RenderSystem::RenderFrame() {
     Camera* cam = Camera::main();
     r.BeginFrame(cam ? cam->backgroundColor : Color::Black());
     DrawWorld(r);
-    // Drawers whose owner is gone are dropped; a drawer may add or remove drawers.
-    auto& d = s.drawers;
-    d.erase(std::remove_if(d.begin(), d.end(),
-                           [](const Drawer& x) { return x.owner && !x.owner->alive; }),
-            d.end());
-    std::vector<DrawerId> ids;
-    ids.reserve(d.size());
-    for (const Drawer& x : d) ids.push_back(x.id);
-    for (DrawerId id : ids) {
-        auto it = std::find_if(d.begin(), d.end(), [&](const Drawer& x) { return x.id == id; });
-        if (it == d.end() || (it->owner && !it->owner->alive)) continue;
-        auto fn = it->fn;  // the drawer may remove itself
-        fn(r);
+    // Drawers whose owner is gone are skipped and dropped after the frame; a drawer
+    // may add or remove drawers (see State::addedDrawers).
+    s.drawing = true;
+    for (size_t i = 0; i < s.drawers.size(); ++i) {
+        const Drawer& x = s.drawers[i];
+        if (x.id != 0 && !(x.owner && !x.owner->alive)) x.fn(r);
     }
+    s.drawing = false;
+    std::erase_if(s.drawers,
+                  [](const Drawer& x) { return x.id == 0 || (x.owner && !x.owner->alive); });
+    for (Drawer& x : s.addedDrawers) InsertDrawer(s.drawers, std::move(x));
+    s.addedDrawers.clear();
     r.EndFrame();
 }
 

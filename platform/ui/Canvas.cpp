@@ -5,6 +5,8 @@
 
 #include "platform/engine/ClassState.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/EventSystem.h"
@@ -26,16 +28,31 @@ State& S() {
 }
 const ClassState::Registrar kReset("platform::Canvas", [] { S() = State{}; });
 
-// Position in the hierarchy, for ordering canvases of equal sorting order.
-std::vector<int> HierarchyKey(const GameObject* g) {
-    std::vector<int> key;
-    const Transform* t = &g->transform();
-    for (; t->parent(); t = t->parent()) key.push_back(t->GetSiblingIndex());
-    auto roots = GameObject::AllRoots();
-    auto it = std::find(roots.begin(), roots.end(), t->gameObject());
-    key.push_back(static_cast<int>(it - roots.begin()));
-    std::reverse(key.begin(), key.end());
-    return key;
+// Whether a comes before b in the hierarchy (depth first, the active scene's roots
+// before the persistent ones), for ordering canvases of equal sorting order.
+// Walks up from both; allocates nothing.
+bool HierarchyBefore(const GameObject* a, const GameObject* b) {
+    auto depth = [](const Transform* t) {
+        int d = 0;
+        for (; t->parent(); t = t->parent()) ++d;
+        return d;
+    };
+    const Transform* ta = &a->transform();
+    const Transform* tb = &b->transform();
+    int da = depth(ta), db = depth(tb);
+    // An ancestor comes before what lies below it.
+    bool aDeeper = da > db;
+    while (da > db) ta = ta->parent(), --da;
+    while (db > da) tb = tb->parent(), --db;
+    if (ta == tb) return !aDeeper && a != b;
+    while (ta->parent() != tb->parent()) ta = ta->parent(), tb = tb->parent();
+    if (!ta->parent()) {
+        const Scene* active = SceneManager::GetActiveScene();
+        const bool pa = ta->gameObject()->scene() != active;
+        const bool pb = tb->gameObject()->scene() != active;
+        if (pa != pb) return pb;
+    }
+    return ta->GetSiblingIndex() < tb->GetSiblingIndex();
 }
 
 Vec2 ToScreen(Vec2 p, float scale) {
@@ -113,26 +130,26 @@ void Canvas::SetScreenSize(Vec2 pixels) {
     S().screenOverride = pixels;
 }
 
-std::vector<Canvas*> Canvas::RootCanvases() {
+void Canvas::RootCanvases(std::vector<Canvas*>& out) {
     auto& list = S().enabled;
     std::erase_if(list, [](const Ref<Canvas>& c) { return !c; });
-    struct Entry {
-        Canvas* canvas;
-        std::vector<int> key;
-    };
-    std::vector<Entry> entries;
+    out.clear();
     for (auto& ref : list) {
         Canvas* c = ref.get();
-        if (c->isActiveAndEnabled() && c->isRootCanvas())
-            entries.push_back({c, HierarchyKey(c->gameObject())});
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
-            return a.canvas->sortingOrder < b.canvas->sortingOrder;
-        return a.key < b.key;
-    });
+    // A handful of canvases: an insertion sort is stable and needs no buffer.
+    auto before = [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return HierarchyBefore(a->gameObject(), b->gameObject());
+    };
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
+}
+
+std::vector<Canvas*> Canvas::RootCanvases() {
     std::vector<Canvas*> out;
-    for (auto& e : entries) out.push_back(e.canvas);
+    RootCanvases(out);
     return out;
 }
 

@@ -46,7 +46,9 @@ class Canvas : public Component {
     static Vec2 screenSize();
     static void SetScreenSize(Vec2 pixels);
 
-    // Active root canvases, bottom first (the draw order).
+    // Active root canvases, bottom first (the draw order). The first form fills `out`
+    // (cleared first): a caller that keeps the vector allocates nothing per frame.
+    static void RootCanvases(std::vector<Canvas*>& out);
     static std::vector<Canvas*> RootCanvases();
 
     // Screen pixels per canvas unit for a reference size and match on a screen.

@@ -22,7 +22,23 @@ void UIRenderer::Install() {
 }
 
 void UIRenderer::DrawCanvases(Renderer& r) {
-    for (Canvas* canvas : Canvas::RootCanvases()) {
+    // Kept between frames, so a frame allocates nothing here; a nested draw (a
+    // drawer that draws the canvases again) takes a list of its own.
+    static std::vector<Canvas*> kept;
+    static bool inUse = false;
+    std::vector<Canvas*> own;
+    std::vector<Canvas*>& canvases = inUse ? own : kept;
+    const bool outer = !inUse;
+    inUse = true;
+    struct Leave {
+        bool outer;
+        ~Leave() {
+            if (outer) inUse = false;
+        }
+    } leave{outer};
+    Canvas::RootCanvases(canvases);
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        Canvas* canvas = canvases[i];
         UIWalker::Walk(*canvas, [&](const UIElementState& st) {
             if (st.alpha <= 0) return false;  // a hidden group draws nothing below
             if (st.clipped && (st.clip.width <= 0 || st.clip.height <= 0)) return false;

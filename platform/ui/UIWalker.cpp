@@ -52,16 +52,27 @@ UIElementState ChildState(const UIElementState& parent, GameObject* child) {
     return s;
 }
 
+// The children of every level of the walks in progress, as one stack kept between
+// walks: a frame's walks allocate nothing once it has grown.
+std::vector<Ref<GameObject>>& KidStack() {
+    static std::vector<Ref<GameObject>> stack;
+    return stack;
+}
+
 void WalkChildren(const UIElementState& parent, const UIWalker::Visitor& visit) {
-    // Refs: a visitor may change the tree, destroying any object of the walk.
-    std::vector<Ref<GameObject>> kids;
-    for (Transform* t : parent.object->transform().children()) kids.emplace_back(t->gameObject());
-    for (const Ref<GameObject>& k : kids) {
-        GameObject* g = k.get();
+    // Refs: a visitor may change the tree, destroying any object of the walk. The
+    // stack may grow (deeper levels, a nested walk) while this level runs: by index.
+    auto& stack = KidStack();
+    const size_t base = stack.size();
+    for (Transform* t : parent.object->transform().children()) stack.emplace_back(t->gameObject());
+    const size_t end = stack.size();
+    for (size_t i = base; i < end; ++i) {
+        GameObject* g = stack[i].get();
         if (!g || !g->activeSelf()) continue;
         UIElementState s = ChildState(parent, g);
-        if (visit(s) && k) WalkChildren(s, visit);
+        if (visit(s) && stack[i]) WalkChildren(s, visit);
     }
+    stack.resize(base);
 }
 
 }  // namespace

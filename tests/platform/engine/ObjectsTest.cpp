@@ -454,3 +454,83 @@ TEST(FrameOrder, ComponentsAreCalledInCreationOrder) {
 }
 
 }  // namespace
+
+// The engine visits a component only for the per-frame calls its type overrides,
+// wherever in its bases the override sits.
+struct NoCalls : platform::Component {};
+struct OwnUpdate : platform::Component {
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+struct UpdateFromBase : OwnUpdate {};
+struct HiddenLate : platform::Component {
+    int lates = 0;
+
+  private:
+    void LateUpdate() override { ++lates; }
+};
+struct TimedOnly : platform::Component {
+    void Start() override {
+        Invoke(
+            "tick", [this] { ++ticks; }, 0);
+        StartCoroutine(Count());
+    }
+    platform::Routine Count() {
+        for (;;) {
+            co_await platform::NextFrame();
+            ++frames;
+        }
+    }
+    int ticks = 0, frames = 0;
+};
+
+TEST(FrameCalls, AreTheOnesTheTypeOverrides) {
+    using C = platform::Component;
+    EXPECT_EQ(C::FrameCallsOf<NoCalls>(), 0);
+    EXPECT_EQ(C::FrameCallsOf<OwnUpdate>(), C::kUpdate);
+    EXPECT_EQ(C::FrameCallsOf<UpdateFromBase>(), C::kUpdate);
+    EXPECT_EQ(C::FrameCallsOf<HiddenLate>(), C::kLateUpdate);
+}
+
+TEST(FrameCalls, OverridesFromBasesCopiesAndTimedCallsAllRun) {
+    GameObject* go = GameObject::Create("a");
+    auto* inherited = go->AddComponent<UpdateFromBase>();
+    auto* hidden = go->AddComponent<HiddenLate>();
+    auto* timed = go->AddComponent<TimedOnly>();
+    GameObject* copy = Instantiate(go);
+    for (int i = 0; i < 3; ++i) platform::Engine::Step(0.01f);
+    EXPECT_EQ(inherited->updates, 3);
+    EXPECT_EQ(hidden->lates, 3);
+    EXPECT_EQ(copy->GetComponent<UpdateFromBase>()->updates, 3);
+    EXPECT_EQ(timed->ticks, 1) << "a component without frame calls still gets its timed calls";
+    EXPECT_EQ(timed->frames, 2) << "... and its routines";
+    EXPECT_EQ(copy->GetComponent<TimedOnly>()->frames, 2);
+}
+
+// Hooks edited by a hook while their phase runs: an added one runs from the next
+// phase on, a removed one (itself or another) no longer runs, nothing runs twice.
+TEST(FrameHooks, EditsDuringAPhaseTakeEffectSafely) {
+    using platform::Engine;
+    using platform::FramePhase;
+    std::vector<std::string> calls;
+    Engine::HookId second = 0, added = 0;
+    Engine::HookId first = Engine::AddFrameHook(FramePhase::BeforeUpdate, [&] {
+        calls.push_back("first");
+        if (!added) {
+            added = Engine::AddFrameHook(
+                FramePhase::BeforeUpdate, [&] { calls.push_back("added"); }, -5);
+            Engine::RemoveFrameHook(second);
+        }
+    });
+    second = Engine::AddFrameHook(FramePhase::BeforeUpdate, [&] { calls.push_back("second"); });
+    Engine::HookId selfRemoving = 0;
+    selfRemoving = Engine::AddFrameHook(FramePhase::BeforeUpdate, [&] {
+        calls.push_back("self");
+        Engine::RemoveFrameHook(selfRemoving);
+    });
+    Engine::Step(0.01f);
+    Engine::Step(0.01f);
+    Engine::RemoveFrameHook(first);
+    Engine::RemoveFrameHook(added);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "self", "added", "first"}));
+}

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "tests/platform/physics/PhysicsFixture.h"
 
 namespace physicstest {
@@ -117,6 +120,43 @@ TEST_F(PhysicsTest, StaticShapesFollowTheirTransform) {
     }
     EXPECT_NEAR(hero->transform().position().x, 4.1f, 0.02f);  // face 4.5 − radius
 }
+
+// A wall that does not move itself but sits under a parent that is moved,
+// turned or scaled (a level root, a door frame) is where its parent puts it.
+struct ParentChange {
+    const char* name;
+    std::function<void(Transform&)> change;
+    float faceX;  // where the hero stops, walking right along y = 0
+};
+class WallUnderParent : public PhysicsTest, public ::testing::WithParamInterface<ParentChange> {};
+
+TEST_P(WallUnderParent, FollowsItsParentFromTheNextStep) {
+    GameObject* level = GameObject::Create("level");
+    GameObject* wall = Box("wall", {2, 0}, {1, 6});
+    wall->transform().SetParent(&level->transform(), false);
+    GameObject* hero = Body("hero", {0, 0}, RigidbodyType2D::Dynamic, 0.4f);
+    Step();
+    GetParam().change(level->transform());
+    for (int i = 0; i < 80; ++i) {
+        hero->transform().localPosition.x += 0.1f;
+        Step();
+    }
+    EXPECT_NEAR(hero->transform().position().x, GetParam().faceX - 0.4f, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, WallUnderParent,
+    ::testing::Values(
+        // name, change of the parent, the wall's near face afterwards
+        ParentChange{"Moved", [](Transform& t) { t.localPosition.x = 3; }, 4.5f},
+        ParentChange{"Scaled",
+                     [](Transform& t) {
+                         t.localScale = {2, 1};
+                     },
+                     3.0f},
+        // a quarter turn takes the wall off the hero's way: it walks its 8 units
+        ParentChange{"Turned", [](Transform& t) { t.localRotation = 90; }, 8.4f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, KinematicBodyIgnoresWallsAndPushesDynamicOnes) {
     Box("wall", {2, 0}, {1, 6});
