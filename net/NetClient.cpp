@@ -12,6 +12,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/Config.h"
+#include "platform/engine/Log.h"
 
 namespace net {
 namespace {
@@ -89,23 +90,31 @@ platform::HttpRequestDef NetClient::SealedRequestDef(const std::string& url,
     return def;
 }
 
-void NetClient::PostSealed(const std::string& url, const nlohmann::ordered_json& parameters,
-                           std::function<void(const SealedResult&)> done) {
-    platform::HttpRequestDef def;
-    std::string sealError;
+platform::HttpRequestDef NetClient::PrepareSealed(const std::string& url,
+                                                  const nlohmann::ordered_json& parameters,
+                                                  std::string* sealError) {
     try {
         SealedRequest sealed = Seal(parameters);
-        platform::log::Debug("NetClient--- 请求接口:" + NetLog::Url(url) +
-                             " \n 请求参数:" + NetLog::Body(sealed.json));
-        def = SealedRequestDef(url, sealed);
+        // The redacted copy of the body is made only for a line that is written.
+        if (platform::log::Enabled(platform::log::Level::Debug))
+            platform::log::Debug("NetClient--- 请求接口:" + NetLog::Url(url) +
+                                 " \n 请求参数:" + NetLog::Body(sealed.json));
+        return SealedRequestDef(url, sealed);
     } catch (const platform::CryptoError& e) {
         // A deployment without its keys: fail like any other request, through the
         // client, so the callback still arrives from a later poll and never from here.
-        sealError = std::string("request could not be sealed: ") + e.what();
-        platform::log::Error("NetClient--- 请求接口:" + NetLog::Url(url) + " \n " + sealError);
-        def = platform::HttpRequestDef{};  // no URL: the client fails it on its next poll
+        *sealError = std::string("request could not be sealed: ") + e.what();
+        platform::log::Error("NetClient--- 请求接口:" + NetLog::Url(url) + " \n " + *sealError);
+        platform::HttpRequestDef def;  // no URL: the client fails it on its next poll
         def.method = platform::HttpMethod::Post;
+        return def;
     }
+}
+
+void NetClient::PostSealed(const std::string& url, const nlohmann::ordered_json& parameters,
+                           std::function<void(const SealedResult&)> done) {
+    std::string sealError;
+    platform::HttpRequestDef def = PrepareSealed(url, parameters, &sealError);
 
     Http().Send(std::move(def), [url, sealError,
                                  done = std::move(done)](const platform::HttpResponse& resp) {
@@ -153,7 +162,8 @@ void NetClient::PostSealed(const std::string& url, const nlohmann::ordered_json&
             platform::log::Error(Received(url) + "数据解密失败: " + e.what());
             return finish();
         }
-        platform::log::Debug(Received(url) + "收到数据:" + NetLog::Body(r.plain));
+        if (platform::log::Enabled(platform::log::Level::Debug))
+            platform::log::Debug(Received(url) + "收到数据:" + NetLog::Body(r.plain));
         r.ok = true;
         finish();
     });

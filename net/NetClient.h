@@ -75,6 +75,12 @@ class NetClient {
     // The POST of a sealed body: form field request_data and the five headers.
     static platform::HttpRequestDef SealedRequestDef(const std::string& url,
                                                      const SealedRequest& sealed);
+    // What PostSealed does before it sends: seals, logs the request (its body only
+    // when debug lines are written), and makes the POST. A request that cannot be
+    // sealed gives a POST without address and the reason in *sealError.
+    static platform::HttpRequestDef PrepareSealed(const std::string& url,
+                                                  const nlohmann::ordered_json& parameters,
+                                                  std::string* sealError);
 
     // Current UTC time in milliseconds since 1970-01-01 (the application clock).
     static int64_t LocalTimeSpan();

@@ -26,9 +26,14 @@ bool NetLog::IsSecretName(std::string_view name) {
 
 nlohmann::ordered_json NetLog::Redacted(const nlohmann::ordered_json& value) {
     if (value.is_object()) {
+        // The members' names are already unique: append in order instead of looking
+        // each one up (a lookup in an ordered object is a scan, so that was quadratic).
         nlohmann::ordered_json out = nlohmann::ordered_json::object();
+        auto& members = out.get_ref<nlohmann::ordered_json::object_t&>();
+        members.reserve(value.size());
         for (auto& [key, member] : value.items())
-            out[key] = IsSecretName(key) ? nlohmann::ordered_json(kHidden) : Redacted(member);
+            members.emplace_back(
+                key, IsSecretName(key) ? nlohmann::ordered_json(kHidden) : Redacted(member));
         return out;
     }
     if (value.is_array()) {
@@ -44,7 +49,7 @@ std::string NetLog::Body(std::string_view text) {
     // would exhaust the stack, and cannot be checked for secrets either.
     if (!core::JsonText::WithinDepth(text))
         return "(" + std::to_string(text.size()) + " bytes, nested too deep, not logged)";
-    auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+    auto parsed = core::JsonText::ParseOrdered(text);
     if (!parsed.is_discarded())
         return platform::log::Escaped(
             Redacted(parsed).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),

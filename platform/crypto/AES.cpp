@@ -52,8 +52,10 @@ std::string AES::Decrypt(std::string_view cipher, std::string_view password) {
 std::string AES::Encrypt(std::string_view plain, std::string_view password, std::string_view salt,
                          std::string_view iv) {
     const Bytes key = DerivedKey(password, salt);
+    // The text is encrypted where it lies (a whole profile is megabytes).
+    const ByteView bytes(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size());
     return Crypto::Base64Encode(
-        Crypto::AesCbcEncrypt(Crypto::ToBytes(plain), key, Crypto::ToBytes(iv), AesPadding::Zero));
+        Crypto::AesCbcEncrypt(bytes, key, Crypto::ToBytes(iv), AesPadding::Zero));
 }
 
 std::string AES::Decrypt(std::string_view cipher, std::string_view password, std::string_view salt,

@@ -55,7 +55,9 @@ void CheckAesParams(ByteView key, ByteView iv) {
 
 // Runs one whole CBC pass with OpenSSL's own padding switched off; the callers
 // pad and unpad, so all three modes share one code path.
-Bytes AesCbc(ByteView in, ByteView key, ByteView iv, bool encrypt) {
+// CBC over `in` followed by `tail` (the padded last block, or empty): one chain,
+// without copying the input first.
+Bytes AesCbc(ByteView in, ByteView key, ByteView iv, bool encrypt, ByteView tail = {}) {
     CipherCtx ctx(EVP_CIPHER_CTX_new());
     if (!ctx) throw CryptoError("AES: out of memory");
     if (EVP_CipherInit_ex2(ctx.get(), EVP_aes_128_cbc(), key.data(), iv.data(), encrypt ? 1 : 0,
@@ -63,16 +65,24 @@ Bytes AesCbc(ByteView in, ByteView key, ByteView iv, bool encrypt) {
         throw CryptoError("AES: cipher set-up failed");
     }
     EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
-    Bytes out(in.size() + Crypto::kAesBlockSize);
+    Bytes out(in.size() + tail.size() + Crypto::kAesBlockSize);
     int written = 0;
     if (EVP_CipherUpdate(ctx.get(), out.data(), &written, in.data(), IntLength(in.size())) != 1) {
         throw CryptoError("AES: cipher failed");
     }
-    int tail = 0;
-    if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &tail) != 1) {
+    if (!tail.empty()) {
+        int more = 0;
+        if (EVP_CipherUpdate(ctx.get(), out.data() + written, &more, tail.data(),
+                             IntLength(tail.size())) != 1) {
+            throw CryptoError("AES: cipher failed");
+        }
+        written += more;
+    }
+    int last = 0;
+    if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1) {
         throw CryptoError("AES: cipher failed");
     }
-    out.resize(static_cast<std::size_t>(written + tail));
+    out.resize(static_cast<std::size_t>(written + last));
     return out;
 }
 
@@ -161,14 +171,16 @@ Bytes Crypto::AesCbcEncrypt(ByteView plain, ByteView key, ByteView iv, AesPaddin
         if (rest != 0) throw CryptoError("AES: input is not a whole number of blocks");
         return AesCbc(plain, key, iv, true);
     }
-    Bytes padded(plain.begin(), plain.end());
+    // Whole blocks straight from the input; only the last, padded block is copied.
+    const ByteView whole = plain.first(plain.size() - rest);
+    Bytes last(plain.begin() + static_cast<std::ptrdiff_t>(whole.size()), plain.end());
     if (padding == AesPadding::Pkcs7) {
         const std::size_t fill = kAesBlockSize - rest;
-        padded.insert(padded.end(), fill, static_cast<std::uint8_t>(fill));
+        last.insert(last.end(), fill, static_cast<std::uint8_t>(fill));
     } else if (rest != 0) {
-        padded.insert(padded.end(), kAesBlockSize - rest, 0);
+        last.insert(last.end(), kAesBlockSize - rest, 0);
     }
-    return AesCbc(padded, key, iv, true);
+    return AesCbc(whole, key, iv, true, last);
 }
 
 Bytes Crypto::AesCbcDecrypt(ByteView cipher, ByteView key, ByteView iv, AesPadding padding) {
@@ -225,18 +237,34 @@ Bytes Crypto::Pbkdf2HmacSha1(ByteView password, ByteView salt, int iterations, s
 }
 
 Bytes Crypto::RsaEncrypt(ByteView data, std::string_view xmlPublicKey) {
-    Pkey key = RsaPublicKeyFromXml(xmlPublicKey);
-    PkeyCtx ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, key.get(), nullptr));
-    if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) != 1 ||
-        EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) != 1) {
-        throw CryptoError("RSA: set-up failed");
+    // Every sealed request uses the same key: it is parsed, and its context set up,
+    // once per thread and key text, not per call. A context set up for encryption
+    // can encrypt any number of times.
+    struct Prepared {
+        std::string xml;
+        Pkey key;
+        PkeyCtx ctx;
+    };
+    thread_local Prepared prepared;
+    if (!prepared.ctx || prepared.xml != xmlPublicKey) {
+        prepared = Prepared{};
+        Pkey key = RsaPublicKeyFromXml(xmlPublicKey);
+        PkeyCtx ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, key.get(), nullptr));
+        if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) != 1 ||
+            EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) != 1) {
+            throw CryptoError("RSA: set-up failed");
+        }
+        prepared.xml = std::string(xmlPublicKey);
+        prepared.key = std::move(key);
+        prepared.ctx = std::move(ctx);
     }
+    EVP_PKEY_CTX* ctx = prepared.ctx.get();
     std::size_t size = 0;
-    if (EVP_PKEY_encrypt(ctx.get(), nullptr, &size, data.data(), data.size()) != 1) {
+    if (EVP_PKEY_encrypt(ctx, nullptr, &size, data.data(), data.size()) != 1) {
         throw CryptoError("RSA: encryption failed");
     }
     Bytes out(size);
-    if (EVP_PKEY_encrypt(ctx.get(), out.data(), &size, data.data(), data.size()) != 1) {
+    if (EVP_PKEY_encrypt(ctx, out.data(), &size, data.data(), data.size()) != 1) {
         throw CryptoError("RSA: encryption failed (data too long for the key?)");
     }
     out.resize(size);
