@@ -26,7 +26,7 @@ DataState GameGPS::data;
 std::function<void(const std::string&)> GameGPS::complete;
 bool GameGPS::isInit = false;
 std::vector<std::function<void()>> GameGPS::onSaved;
-std::unordered_map<std::string, size_t> GameGPS::index_;
+std::unordered_map<std::string, size_t, GameGPS::KeyHash, std::equal_to<>> GameGPS::index_;
 
 namespace {
 
@@ -65,7 +65,7 @@ void GameGPS::RebuildIndex() {
 // itself decides a miss (a scan without allocations, about 1 us for 500 keys;
 // rebuilding on every miss would cost far more). An index found stale is rebuilt.
 SaveData* GameGPS::Find(std::string_view name) {
-    auto it = index_.find(std::string(name));
+    auto it = index_.find(name);
     if (it != index_.end() && it->second < data.items.size() && data.items[it->second].Key == name)
         return &data.items[it->second];
     for (size_t i = 0; i < data.items.size(); ++i) {
@@ -131,7 +131,7 @@ void GameGPS::ReplaceItem(std::string_view name, std::string_view value) {
         return;
     }
     data.items.push_back({std::string(name), std::move(encoded)});
-    index_.insert_or_assign(std::string(name), data.items.size() - 1);
+    index_.insert_or_assign(data.items.back().Key, data.items.size() - 1);
 }
 
 bool GameGPS::HasKey(std::string_view name) {
@@ -205,20 +205,56 @@ std::string GameGPS::FormatFloat(float v) {
     return std::string(buf, end);
 }
 
-std::string GameGPS::ToJson() {
-    nlohmann::ordered_json j;
-    // Through the float's shortest text, so 0.1 is written 0.1, not 0.10000000149.
-    j["realtimeSinceStartup"] = std::stod(FormatFloat(data.realtimeSinceStartup));
-    j["items"] = nlohmann::ordered_json::array();
-    for (auto& item : data.items) {
-        nlohmann::ordered_json e;
-        e["Key"] = item.Key;
-        e["Value"] = platform::B64X::Decode(item.Value);
-        j["items"].push_back(std::move(e));
+namespace {
+
+// Appends s as a JSON string exactly as the JSON library writes it (no ASCII-only
+// escaping; bytes that are not UTF-8 become U+FFFD). Printable ASCII without quote
+// or backslash is written as it stands; anything else goes through the library.
+void AppendJsonString(std::string& out, std::string_view s) {
+    bool plain = true;
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') {
+            plain = false;
+            break;
+        }
     }
-    // A value cut in the middle of a letter must not stop the save (dump would
-    // throw): such bytes are written as U+FFFD.
-    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    if (plain) {
+        out += '"';
+        out += s;
+        out += '"';
+        return;
+    }
+    out += nlohmann::json(std::string(s))
+               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string GameGPS::ToJson() {
+    // Written straight out, member by member, as the JSON library would write the
+    // document {"realtimeSinceStartup": n, "items": [{"Key": k, "Value": v}, ...]}
+    // compact: a table of tens of thousands of keys never exists twice in memory.
+    std::string out;
+    size_t estimate = 48;
+    for (const auto& item : data.items) estimate += item.Key.size() + item.Value.size() + 24;
+    out.reserve(estimate);
+    // Through the float's shortest text, so 0.1 is written 0.1, not 0.10000000149.
+    out += R"({"realtimeSinceStartup":)";
+    out += nlohmann::json(std::stod(FormatFloat(data.realtimeSinceStartup))).dump();
+    out += R"(,"items":[)";
+    std::string value;
+    for (size_t i = 0; i < data.items.size(); ++i) {
+        if (i) out += ',';
+        out += R"({"Key":)";
+        AppendJsonString(out, data.items[i].Key);
+        out += R"(,"Value":)";
+        value = platform::B64X::Decode(data.items[i].Value);
+        AppendJsonString(out, value);
+        out += '}';
+    }
+    out += "]}";
+    return out;
 }
 
 bool GameGPS::FromJson(std::string_view json, DataState& out) {

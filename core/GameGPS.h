@@ -77,7 +77,12 @@ class GameGPS {
   private:
     static SaveData* Find(std::string_view name);
     static void RebuildIndex();
-    static std::unordered_map<std::string, size_t> index_;
+    // Looked up by string_view: a get or set allocates no key.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> index_;
 };
 
 }  // namespace core

@@ -20,6 +20,11 @@ class JsonText {
     static bool WithinDepth(std::string_view text, size_t maxDepth = kMaxDepth);
     // The text as JSON; discarded when it is not JSON or nests deeper than kMaxDepth.
     static nlohmann::json Parse(std::string_view text);
+    // The same, keeping the members' order, in time linear in the text: the library's
+    // own ordered parse looks every member up in a list, which is quadratic in the
+    // size of an object (a server answer, a table of thousands of keys). The result is
+    // the library's: a repeated member keeps its first place and its last value.
+    static nlohmann::ordered_json ParseOrdered(std::string_view text);
 };
 
 }  // namespace core

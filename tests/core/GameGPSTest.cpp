@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/GameGPS.h"
 #include "core/TutorialFlags.h"
 #include "platform/crypto/AES.h"
@@ -233,5 +235,55 @@ TEST_F(GameGPSTest, TheSameCorruptProfileOnEveryStartIsKeptOnce) {
         if (k.rfind("profile.corrupt", 0) == 0) ++copies;
     EXPECT_EQ(copies, 3) << "different texts in the same second each keep a copy";
 }
+
+}  // namespace
+
+namespace {
+
+struct StoredTextCase {
+    const char* name;
+    float realtime;
+    std::vector<std::pair<std::string, std::string>> items;  // plain values
+};
+
+class GameGPSStoredText : public ::testing::TestWithParam<StoredTextCase> {};
+
+// The stored JSON is written member by member; its bytes must stay those of the
+// document the JSON library writes, or stored profiles would change form.
+TEST_P(GameGPSStoredText, IsTheLibrarysCompactDocument) {
+    const StoredTextCase& c = GetParam();
+    GameGPS::data = {};
+    GameGPS::data.realtimeSinceStartup = c.realtime;
+    for (const auto& [key, value] : c.items)
+        GameGPS::data.items.push_back({key, platform::B64X::Encode(value)});
+
+    nlohmann::ordered_json doc;
+    doc["realtimeSinceStartup"] = std::stod(GameGPS::FormatFloat(c.realtime));
+    doc["items"] = nlohmann::ordered_json::array();
+    for (const auto& [key, value] : c.items) {
+        nlohmann::ordered_json e;
+        e["Key"] = key;
+        e["Value"] = value;
+        doc["items"].push_back(std::move(e));
+    }
+    EXPECT_EQ(GameGPS::ToJson(),
+              doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameGPS, GameGPSStoredText,
+    ::testing::Values(
+        // name, realtimeSinceStartup, items (key, plain value)
+        StoredTextCase{"Empty", 0, {}}, StoredTextCase{"Fraction", 0.1f, {{"a", "1"}}},
+        StoredTextCase{"Large", 123456.789f, {{"lvlGeneral", "12"}, {"gold", "-3"}}},
+        StoredTextCase{"Escapes",
+                       2,
+                       {{"q\"uote", "back\\slash"},
+                        {"tab\t", "line\nfeed\r\b\f"},
+                        {"ctl\x01\x1f", "del\x7f"}}},
+        StoredTextCase{"Unicode", 1, {{"имя", "golden ★ sword"}, {"", ""}}},
+        StoredTextCase{
+            "NotUtf8", 1, {{"cut\xe2\x98", "lone\xff byte"}, {"\xc3(", "\xed\xa0\x80"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

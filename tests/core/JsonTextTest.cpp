@@ -60,3 +60,56 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// An object of n members "k0".."k{n-1}" (values their index), with `repeat` members
+// named again at the end with new values.
+std::string Members(int n, int repeat = 0) {
+    std::string text = "{";
+    for (int i = 0; i < n; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    for (int i = 0; i < repeat; ++i) text += "\"k" + std::to_string(i) + "\":\"again\",";
+    text.back() = '}';
+    return text;
+}
+
+struct OrderedCase {
+    const char* name;
+    std::string text;
+};
+
+class JsonTextOrdered : public ::testing::TestWithParam<OrderedCase> {};
+
+// The linear ordered read gives exactly the library's own ordered document: member
+// order, repeated members (first place, last value), nesting, every kind of value,
+// and no document for text that is not JSON.
+TEST_P(JsonTextOrdered, ReadsAsTheLibraryDoes) {
+    const std::string& text = GetParam().text;
+    auto expected = nlohmann::ordered_json::parse(text, nullptr, false);
+    auto got = core::JsonText::ParseOrdered(text);
+    ASSERT_EQ(got.is_discarded(), expected.is_discarded());
+    if (!expected.is_discarded()) {
+        EXPECT_EQ(got.dump(), expected.dump());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JsonText, JsonTextOrdered,
+    ::testing::Values(
+        // name, text
+        OrderedCase{"Scalar", "42"}, OrderedCase{"Empty", "{}"},
+        OrderedCase{"Kinds", R"({"z":null,"a":true,"m":-3,"u":18446744073709551615,)"
+                             R"("f":1.5e3,"s":"t\u00e9\n","arr":[1,[2,{}],{"x":[]}]})"},
+        OrderedCase{"SmallRepeat", R"({"b":1,"a":2,"b":{"c":3},"a":[4]})"},
+        // past the size where names are indexed, repeats before and after it
+        OrderedCase{"LargeRepeat", Members(40, 20)},
+        OrderedCase{"NestedLarge", "[" + Members(30, 3) + "," + Members(17, 17) + "]"},
+        OrderedCase{"Broken", R"({"a":1,)"}, OrderedCase{"Trailing", R"({"a":1} x)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JsonTextOrderedDepth, DeepNestingIsNoJson) {
+    EXPECT_TRUE(core::JsonText::ParseOrdered(Nested(core::JsonText::kMaxDepth + 1)).is_discarded());
+    EXPECT_FALSE(core::JsonText::ParseOrdered(Nested(core::JsonText::kMaxDepth)).is_discarded());
+}
+
+}  // namespace
