@@ -4,6 +4,8 @@
 
 #include "app/Commands.h"
 #include "platform/engine/Config.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/LogText.h"
 #include "platform/engine/Paths.h"
 
 namespace app {
@@ -31,6 +33,22 @@ constexpr Limit kSettingsLimits[] = {
 [[noreturn]] void Refuse(const std::string& reason) {
     std::cerr << "corvath: " << reason << "\n";
     throw CLI::RuntimeError(1);
+}
+
+// The log's lowest level from the settings; "default" follows the build.
+void ApplyLogLevel() {
+#ifdef NDEBUG
+    constexpr auto kBuildLevel = platform::log::Level::Info;
+#else
+    constexpr auto kBuildLevel = platform::log::Level::Debug;
+#endif
+    const std::string word = platform::Config::GetString("log.level", "default");
+    platform::log::Level level = kBuildLevel;
+    if (word != "default" && !platform::log::ParseLevel(word, level))
+        Refuse("the settings cannot be used:\n  log.level is \"" +
+               platform::log::Escaped(word, 64) +
+               "\"; it must be \"debug\", \"info\", \"warning\", \"error\" or \"default\"");
+    platform::log::SetLevel(level);
 }
 
 }  // namespace
@@ -91,6 +109,7 @@ void ApplyCommonOptions(const CommonOptions& opts) {
         Refuse(text);
     }
     if (!opts.dataDir.empty()) platform::Paths::SetDataDir(opts.dataDir);
+    ApplyLogLevel();
 }
 
 }  // namespace app

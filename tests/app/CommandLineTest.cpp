@@ -137,7 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"EmptyProfileKey", HeadlessFrameAnd({"--config", "{config}"}),
                 "[save]\nprofile_key = \"\"\n", "save.profile_key is empty"},
         Refused{"NumberProfileKey", HeadlessFrameAnd({"--config", "{config}"}),
-                "[save]\nprofile_key = 5\n", "save.profile_key is an integer"}),
+                "[save]\nprofile_key = 5\n", "save.profile_key is an integer"},
+        Refused{"UnknownLogLevel", HeadlessFrameAnd({"--config", "{config}"}),
+                "[log]\nlevel = \"verbose\"\n",
+                "log.level is \"verbose\"; it must be \"debug\", \"info\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::map<std::string, std::string> Files(const fs::path& dir) {
@@ -211,5 +214,33 @@ INSTANTIATE_TEST_SUITE_P(Signals, HeadlessUntilStopped, testing::Values(SIGINT, 
                          [](const auto& info) {
                              return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM");
                          });
+
+}  // namespace
+
+namespace {
+
+struct LogLevelCase {
+    const char* level;
+    bool infoShown;  // the scene's "is active" line (info) on stderr
+};
+class LogLevel : public testing::TestWithParam<LogLevelCase> {};
+
+// The settings' log level decides which lines are written at all.
+TEST_P(LogLevel, HidesTheLinesBelowIt) {
+    testsupport::TempDir tmp;
+    std::ofstream(tmp.path() / "settings.toml")
+        << "[log]\nlevel = \"" << GetParam().level << "\"\n";
+    const RunResult r = RunCorvath({"play", "--headless", "--frames", "1", "--config",
+                                    (tmp.path() / "settings.toml").string(), "--data-dir",
+                                    (tmp.path() / "data").string()});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_EQ(r.err.find("is active") != std::string::npos, GetParam().infoShown) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, LogLevel,
+                         testing::Values(
+                             // level, info lines written
+                             LogLevelCase{"info", true}, LogLevelCase{"warning", false}),
+                         [](const auto& info) { return std::string(info.param.level); });
 
 }  // namespace
