@@ -23,6 +23,9 @@ inline uint64_t Allocations() {
 
 }  // namespace bench
 
+// GCC takes the free() below for one of memory from another allocator.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;

@@ -51,6 +51,35 @@ void BM_BuildBattleDungeon(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildBattleDungeon)->Arg(1)->Arg(5)->Arg(11)->Unit(benchmark::kMillisecond);
 
+// The two halves apart: generating and instancing a level (up to its first frame
+// excluded), and clearing it (the level's one root destroyed at once).
+enum class LevelPart { Build, Teardown };
+void BM_LevelPart(benchmark::State& state, LevelPart part) {
+    log::SetConsoleLevel(log::Level::Warning);
+    scenes::RegisterDungeonTemplates();
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClassState::ResetAll();
+        Random::Seed(seed++);
+        core::GameManager::lvlGeneral = static_cast<int>(state.range(0));
+        GameObject* root = GameObject::Create("Dungeon");
+        if (part == LevelPart::Build) state.ResumeTiming();
+        auto* starter = root->AddComponent<battle::BattleStarter>();  // wakes: generates
+        if (part == LevelPart::Build) state.PauseTiming();
+        Engine::Step(1.0f / 60);
+        if (part == LevelPart::Teardown) state.ResumeTiming();
+        starter->instancer.ClearAll(true);
+        DestroyImmediate(root);
+        if (part == LevelPart::Teardown) state.PauseTiming();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(BM_LevelPart, Build, LevelPart::Build)->Arg(11)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelPart, Teardown, LevelPart::Teardown)
+    ->Arg(11)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_BattleFrame(benchmark::State& state) {
     log::SetConsoleLevel(log::Level::Warning);
     ClassState::ResetAll();

@@ -15,16 +15,27 @@ function(corvath_library target dir)
   endif()
 endfunction()
 
-# corvath_tests(<name> <dir> [LIBS <targets>...])
-# One GoogleTest program from every .cpp below <dir>, its cases registered with CTest.
+# corvath_tests(<name> <dir> [SHARDS <n>] [LIBS <targets>...])
+# One GoogleTest program from every .cpp below <dir>, registered with CTest as
+# <n> shards (default 4): tests_<name>/<i> runs every n-th test of the program in
+# one process. Each test still starts from a clean process state (TestMain resets
+# the class-wide state before every test); a process per test cost more than most
+# tests themselves. One test alone: tests_<name> --gtest_filter=Suite.Name.
 function(corvath_tests name dir)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()
+  if(NOT A_SHARDS)
+    set(A_SHARDS 4)
+  endif()
   add_executable(tests_${name} ${srcs})
   target_link_libraries(tests_${name} PRIVATE ${A_LIBS} corvath_testsupport GTest::gmock GTest::gtest)
-  # NO_PRETTY_VALUES: parameter bytes in test names help nobody.
-  gtest_discover_tests(tests_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 120)
+  math(EXPR last "${A_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME tests_${name}/${i} COMMAND tests_${name} --gtest_brief=1)
+    set_tests_properties(tests_${name}/${i} PROPERTIES TIMEOUT 600
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${i}")
+  endforeach()
 endfunction()

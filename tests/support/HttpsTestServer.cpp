@@ -3,6 +3,8 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <mutex>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -89,8 +91,45 @@ bool WritePem(const std::filesystem::path& path, X509* cert, EVP_PKEY* key) {
 // answered and closed on one worker thread, and OpenSSL reports its handshake there.
 thread_local const SSL* currentConnection = nullptr;
 
-void RememberConnection(const SSL* ssl, int, int) {
+// Open TLS connections of every server, so that Stop can end the ones a client
+// keeps alive at once instead of waiting out the keep-alive time (a second per
+// server). An entry goes when its SSL is freed, which the library does before it
+// closes the socket: an fd found here is still the connection's own.
+struct OpenConnection {
+    const SSL_CTX* ctx;
+    int fd;
+};
+std::mutex gOpenMutex;
+std::map<const SSL*, OpenConnection>& OpenConnections() {
+    static std::map<const SSL*, OpenConnection> open;
+    return open;
+}
+
+void ForgetConnectionOnFree(void* parent, void*, CRYPTO_EX_DATA*, int, long, void*) {
+    std::lock_guard lock(gOpenMutex);
+    OpenConnections().erase(static_cast<const SSL*>(parent));
+}
+int OpenIndex() {
+    static const int index =
+        SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, ForgetConnectionOnFree);
+    return index;
+}
+
+void RememberConnection(const SSL* ssl, int where, int) {
     currentConnection = ssl;
+    if (!(where & SSL_CB_HANDSHAKE_START)) return;
+    std::lock_guard lock(gOpenMutex);
+    if (OpenConnections().count(ssl)) return;
+    SSL_set_ex_data(const_cast<SSL*>(ssl), OpenIndex(), const_cast<SSL*>(ssl));
+    OpenConnections()[ssl] = {SSL_get_SSL_CTX(ssl), SSL_get_fd(ssl)};
+}
+
+// Ends the connections of one server: a worker waiting for the next request on
+// a kept-alive connection sees it closed and returns.
+void EndConnections(const SSL_CTX* ctx) {
+    std::lock_guard lock(gOpenMutex);
+    for (const auto& [ssl, open] : OpenConnections())
+        if (open.ctx == ctx && open.fd >= 0) ::shutdown(open.fd, SHUT_RDWR);
 }
 
 }  // namespace
@@ -112,7 +151,9 @@ HttpsTestServer::HttpsTestServer(Trust trust) {
         return;
     }
 
-    server_ = std::make_unique<httplib::SSLServer>([&leaf](SSL_CTX& ctx) {
+    OpenIndex();
+    server_ = std::make_unique<httplib::SSLServer>([this, &leaf](SSL_CTX& ctx) {
+        ctx_ = &ctx;
         SSL_CTX_set_min_proto_version(&ctx, TLS1_2_VERSION);
         SSL_CTX_set_info_callback(&ctx, RememberConnection);
         return SSL_CTX_use_certificate(&ctx, leaf.cert.get()) == 1 &&
@@ -168,6 +209,7 @@ void HttpsTestServer::Stop() {
     }
     stopCv_.notify_all();
     if (server_) server_->stop();
+    if (ctx_) EndConnections(ctx_);
     if (thread_.joinable()) thread_.join();
 }
 

@@ -106,6 +106,7 @@ class HttpsTestServer {
     TempDir dir_;
     std::filesystem::path caFile_;
     std::unique_ptr<httplib::SSLServer> server_;
+    const SSL_CTX* ctx_ = nullptr;  // the server's TLS context
     std::thread thread_;
     int port_ = 0;
 
