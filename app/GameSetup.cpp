@@ -7,6 +7,8 @@
 #include "core/SPlayer.h"
 #include "core/SceneNames.h"
 #include "core/TutorialFlags.h"
+#include "pay/PayBoot.h"
+#include "pay/SGameDataManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -17,6 +19,7 @@
 #include "scenes/BattleScene.h"
 #include "scenes/CoreScenes.h"
 #include "scenes/DialogTemplates.h"
+#include "scenes/PayViews.h"
 #include "scenes/PresentationViews.h"
 #include "sdk/MainThreadQueue.h"
 #include "sdk/SdkBoot.h"
@@ -58,6 +61,7 @@ bool OpenGame(const GameSetup& setup, std::string& error) {
     scenes::RegisterDialogTemplates();
     scenes::RegisterGuidePage();
     scenes::RegisterBattleScene();
+    scenes::RegisterPayViews();
     if (!platform::SceneManager::HasScene(setup.scene)) {
         error = "no scene named " + setup.scene;
         // Nothing ran yet, so nothing is to be kept (StopGame would announce a quit).
@@ -81,9 +85,11 @@ void StartGame(const GameSetup& setup) {
     }
     // The fight's sounds go through the sound manager (lists, volumes, mutes).
     combat::CombatSounds::player = [](int id) { presentation::SoundManager::Play(id); };
+    pay::SGameDataManager::playSound = [](int id) { presentation::SoundManager::Play(id); };
     // The boot object starts the services in the first scene; a run that begins
     // elsewhere (a designer's shortcut) loads the save table and boots at once.
     sdk::ConnectToBoot();
+    pay::ConnectToBoot();
     if (setup.scene != core::kInitScene) {
         core::GameGPS::Initialize(false, nullptr, nullptr);
         core::SManager<core::SPlayer>::instance()->CheckInit();

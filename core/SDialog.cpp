@@ -110,9 +110,9 @@ platform::Button* SDialog::AddButtonClick(platform::Button* button, std::functio
             _lastButtonClickTimes = std::make_unique<std::map<const platform::Button*, double>>();
         auto& times = *_lastButtonClickTimes;
         double now = platform::Time::realtimeSinceStartup();
+        // The first click always counts, even in the first moments of a run.
         auto it = times.find(button);
-        double last = it == times.end() ? 0 : it->second;
-        if (now - last < clickInterval) return;
+        if (it != times.end() && now - it->second < clickInterval) return;
         times[button] = now;
         cb();
     });
