@@ -34,5 +34,6 @@ void AddPlayCommand(CLI::App& cli);
 void AddSaveCommands(CLI::App& cli);
 void AddDungeonCommand(CLI::App& cli);
 void AddCallCommand(CLI::App& cli);
+void AddPayCommand(CLI::App& cli);
 
 }  // namespace app

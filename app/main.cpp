@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
     app::AddSaveCommands(cli);
     app::AddDungeonCommand(cli);
     app::AddCallCommand(cli);
+    app::AddPayCommand(cli);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,0 +1,310 @@
+// corvath pay: the game's pay client without a window, for support and tests. Each
+// subcommand runs the same client code the game runs and prints what came back as
+// JSON on stdout (exit 0 when the server answered):
+//   corvath pay config                    the shop catalogue, the prompt switches and,
+//                                         for an account, the payment channels
+//   corvath pay link --goods 1            a payment page for a product (not opened)
+//   corvath pay poll                      one reward poll: claims, credits the save
+//   corvath pay mail                      the mail history
+//   corvath pay gems [--set N]            the server's gem balance (or replace it)
+// The account is given by --user-id (the id the pay protocol names a player by).
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Commands.h"
+#include "core/Currency.h"
+#include "core/GameGPS.h"
+#include "core/Util.h"
+#include "net/NetClient.h"
+#include "pay/PayAccount.h"
+#include "pay/PayBoot.h"
+#include "pay/PayManager.h"
+#include "pay/PayUi.h"
+#include "pay/PaymentComponentDialog.h"
+#include "pay/SGameDataManager.h"
+#include "pay/ShopItemCfg.h"
+#include "pay/Util.h"
+#include "pay/WebPayManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/LogText.h"
+#include "platform/engine/Paths.h"
+#include "platform/http/HttpClient.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "sdk/MainThreadQueue.h"
+
+namespace app {
+namespace {
+
+using nlohmann::ordered_json;
+
+struct PayOptions {
+    CommonOptions common;
+    std::string userId;
+    int goods = -1;
+    std::string channel;
+    int64_t setGems = -1;
+} g_pay;
+
+// Runs frames until done holds or the limit passes.
+bool RunFramesUntil(const std::function<bool()>& done, double limitSeconds) {
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(static_cast<int64_t>(limitSeconds * 1000));
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        platform::Engine::Step(1.0f / 60.0f);
+        sdk::MainThreadQueue::Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+constexpr double kLimit = 45;  // a little over the longest time-out
+
+void Print(const ordered_json& out) {
+    std::cout << platform::log::TerminalSafeJson(
+                     out.dump(2, ' ', false, ordered_json::error_handler_t::replace))
+              << "\n";
+}
+
+// The settings, the stored settings of the data dir and the account; false with the
+// reason on stderr when the command cannot go on.
+bool Begin(bool needsAccount, bool writesSave) {
+    ApplyCommonOptions(g_pay.common);
+    if (std::string problem = platform::HttpClient::CaFileProblem(); !problem.empty()) {
+        std::cerr << "Cannot send: " << problem << "\n";
+        return false;
+    }
+    if (needsAccount && g_pay.userId.empty()) {
+        std::cerr << "This asks about an account: give its id with --user-id\n";
+        return false;
+    }
+    if (writesSave) {
+        // A running game would write its own save over what the poll credits.
+        if (std::string busy; !platform::Paths::LockDataDir(platform::DataDirUse::Edit, busy)) {
+            std::cerr << busy << "\n";
+            return false;
+        }
+        platform::PlayerPrefs::Open(platform::Paths::DataDir() / "settings.db");
+    } else {
+        platform::PlayerPrefs::Open(platform::Paths::DataDir() / "settings.db");
+    }
+    const std::string id = g_pay.userId;
+    pay::PayAccount::Use({[id] { return id; }, [] { return std::string(); }, [] { return true; }});
+    if (!g_pay.userId.empty() && !pay::PayAccount::LoginIdNumber()) {
+        std::cerr << "An account id is a decimal number, not " << platform::log::Escaped(id)
+                  << "\n";
+        return false;
+    }
+    // No window: rewards and pages are printed, not shown.
+    pay::PayUi::showLoading = [] {};
+    pay::PayUi::hideLoading = [] {};
+    pay::PayUi::openUrl = [](const std::string&) {};
+    return true;
+}
+
+ordered_json Rows() {
+    ordered_json rows = ordered_json::array();
+    for (const auto& p : pay::Util::GetShopItemData())
+        rows.push_back({{"ProductId", p.ProductId},
+                        {"ProductTitle", p.ProductTitle},
+                        {"IapProductId", p.IapProductId},
+                        {"Price", p.Price},
+                        {"propCount", p.propCount},
+                        {"itemType", p.itemType}});
+    return rows;
+}
+
+int Config() {
+    if (!Begin(false, false)) return 1;
+    auto& client = pay::WebPayManager::instance();
+    bool answered = false;
+    client.GetShopConfigData([&] { answered = true; });
+    client.GetGuideOpenData(pay::GuideConfigKey::LevelGuideOpen);
+    client.GetGuideOpenData(pay::GuideConfigKey::GameDurationOpen);
+    RunFramesUntil([&] { return answered && !client.isRequesting(); }, kLimit);
+    ordered_json out;
+    out["shopReady"] = core::Util::ShopConfigInit;
+    out["shopVersion"] = pay::Util::GetLocalShopConfigVersion();
+    out["shop"] = Rows();
+    out["levelGuideOpen"] = core::Util::LevelGuideOpen;
+    out["gameDurationOpen"] = core::Util::GameDurationOpen;
+    if (!g_pay.userId.empty()) {
+        std::optional<std::pair<bool, pay::PayConfigResp>> config;
+        pay::PayManager::GetPayConfig(
+            [&](bool ok, const pay::PayConfigResp& r) { config = std::make_pair(ok, r); });
+        RunFramesUntil([&] { return config.has_value(); }, kLimit);
+        out["payConfig"] =
+            config && config->first ? ordered_json(config->second) : ordered_json(nullptr);
+    }
+    platform::PlayerPrefs::Close();
+    Print(out);
+    return core::Util::ShopConfigInit ? 0 : 1;
+}
+
+int Link() {
+    if (!Begin(true, false)) return 1;
+    auto& client = pay::WebPayManager::instance();
+    bool answered = false;
+    client.GetShopConfigData([&] { answered = true; });
+    RunFramesUntil([&] { return answered; }, kLimit);
+    const pay::ShopGoodItem* item = pay::WebPayManager::GetGoodsItem(g_pay.goods);
+    if (!item) {
+        std::cerr << "No product " << g_pay.goods << " in the shop catalogue\n";
+        return 1;
+    }
+    std::optional<std::pair<bool, pay::PayConfigResp>> config;
+    pay::PayManager::GetPayConfig(
+        [&](bool ok, const pay::PayConfigResp& r) { config = std::make_pair(ok, r); });
+    RunFramesUntil([&] { return config.has_value(); }, kLimit);
+    if (!config || !config->first) {
+        std::cerr << "The pay configuration did not come\n";
+        return 1;
+    }
+    std::string channel = g_pay.channel;
+    if (channel.empty())
+        for (const auto& a : config->second.attributions)
+            for (const auto& c : a.channel_infos)
+                if (channel.empty()) channel = c.channel_code;
+    pay::PaymentComponentData data;
+    data.priceTxt = pay::PaymentComponentDialog::PriceText(item->price);
+    data.goodsIcon = item->iconUrl;
+    data.goods = item->rewardCount;
+    data.itemType = item->itemType;
+    data.payList = config->second;
+    std::optional<std::pair<bool, pay::PayLinkResp>> link;
+    pay::PayManager::GetPayLink(
+        data, data.priceTxt, pay::PayConfig::OrderType, channel, config->second,
+        [&](bool ok, const pay::PayLinkResp& r) { link = std::make_pair(ok, r); });
+    RunFramesUntil([&] { return link.has_value(); }, kLimit);
+    if (!link || !link->first) {
+        std::cerr << "No payment page for product " << g_pay.goods << "\n";
+        return 1;
+    }
+    ordered_json out;
+    out["goods"] = g_pay.goods;
+    out["amount"] = data.priceTxt;
+    out["channel"] = channel;
+    out["order"] = link->second.ks;
+    bool web = pay::PayUi::IsWebAddress(link->second.link);
+    out["page"] = web ? ordered_json(pay::PaymentComponentDialog::PageAddress(link->second.link))
+                      : ordered_json(nullptr);
+    platform::PlayerPrefs::Close();
+    Print(out);
+    if (!web) std::cerr << "The server's page address is no http(s) address\n";
+    return web ? 0 : 1;
+}
+
+int Poll() {
+    if (!Begin(true, true)) return 1;
+    bool ok = true;
+    ordered_json out;
+    ok = platform::PlayerPrefs::Transact([&] {
+        core::GameGPS::Authenticated();
+        // The stored balance; the server's replaces it below.
+        core::Currency::gems = core::GameGPS::GetInt(core::Currency::kGems, 0);
+        pay::ConnectToBoot();
+        // The catalogue, for the rewards' pictures.
+        pay::Util::ShopItemInit();
+        ordered_json credited = ordered_json::array();
+        pay::PayUi::rewardView = [&](int count, const std::string& icon) {
+            credited.push_back({{"gems", count}, {"icon", icon}});
+        };
+        auto& client = pay::WebPayManager::instance();
+        // The server's balance first, as a logged-in start takes it.
+        bool loaded = false;
+        client.GetGemNum([&](const pay::LoadGameData& d) {
+            if (d.clientData) pay::SGameDataManager::SetGems(d.clientData->wallet.gem);
+            loaded = true;
+        });
+        RunFramesUntil([&] { return loaded; }, kLimit);
+        client.RequestRewardList();
+        RunFramesUntil([&] { return !client.isRequesting() && !client.isUploading(); }, kLimit);
+        out["loaded"] = loaded;
+        out["credited"] = credited;
+        out["gems"] = core::Currency::gems;
+        // An explicit edit of the save, as save set is.
+        return loaded && core::GameGPS::WriteProfile();
+    });
+    platform::PlayerPrefs::Close();
+    Print(out);
+    return ok ? 0 : 1;
+}
+
+int Mail() {
+    if (!Begin(true, false)) return 1;
+    std::optional<std::vector<pay::PayNetReward>> mails;
+    pay::WebPayManager::instance().GetMailHistory(
+        [&](const std::vector<pay::PayNetReward>& m) { mails = m; });
+    RunFramesUntil(
+        [&] { return mails.has_value() || !pay::WebPayManager::instance().isRequesting(); },
+        kLimit);
+    platform::PlayerPrefs::Close();
+    if (!mails) {
+        std::cerr << "The mail history did not come\n";
+        return 1;
+    }
+    ordered_json out = ordered_json::array();
+    for (const auto& m : *mails) out.push_back(ordered_json::parse(nlohmann::json(m).dump()));
+    Print(out);
+    return 0;
+}
+
+int Gems() {
+    if (!Begin(true, false)) return 1;
+    if (g_pay.setGems >= 0) {
+        std::optional<bool> done;
+        pay::PayManager::UpLoadData(static_cast<int>(g_pay.setGems), [&](bool ok) { done = ok; });
+        RunFramesUntil([&] { return done.has_value(); }, kLimit);
+        if (!done.value_or(false)) {
+            std::cerr << "The server did not take the balance\n";
+            return 1;
+        }
+    }
+    std::optional<int> gems;
+    pay::WebPayManager::instance().GetGemNum(
+        [&](const pay::LoadGameData& d) { gems = d.clientData ? d.clientData->wallet.gem : -1; });
+    RunFramesUntil([&] { return gems.has_value(); }, kLimit);
+    platform::PlayerPrefs::Close();
+    if (!gems) {
+        std::cerr << "The gem balance did not come\n";
+        return 1;
+    }
+    Print(ordered_json{{"userId", g_pay.userId},
+                       {"gems", *gems >= 0 ? ordered_json(*gems) : ordered_json(nullptr)}});
+    return 0;
+}
+
+CLI::App* Sub(CLI::App& pay, const char* name, const char* help, int (*run)()) {
+    auto* cmd = pay.add_subcommand(name, help);
+    AddCommonOptions(*cmd, g_pay.common);
+    cmd->add_option("--user-id", g_pay.userId, "Account id the requests name (a decimal number)");
+    cmd->callback([run] { throw CLI::RuntimeError(run()); });
+    return cmd;
+}
+
+}  // namespace
+
+void AddPayCommand(CLI::App& cli) {
+    auto* pay = cli.add_subcommand("pay", "The pay client without a window (support, tests)");
+    pay->require_subcommand(1);
+    Sub(*pay, "config", "Shop catalogue, prompt switches and payment channels", Config);
+    auto* link = Sub(*pay, "link", "A payment page for a product of the catalogue", Link);
+    link->add_option("--goods", g_pay.goods, "The product's ProductId")
+        ->required()
+        ->check(AtLeast(0));
+    link->add_option("--channel", g_pay.channel, "Payment channel code (default: the first)");
+    Sub(*pay, "poll", "One reward poll: claim and credit what was paid", Poll);
+    Sub(*pay, "mail", "The mail history of the account", Mail);
+    auto* gems = Sub(*pay, "gems", "The account's gem balance on the server", Gems);
+    gems->add_option("--set", g_pay.setGems, "Replace the server's balance first")
+        ->check(CLI::Range(int64_t{0}, int64_t{2147483647}));
+}
+
+}  // namespace app
