@@ -11,6 +11,10 @@
 #include "items/ItemCatalogue.h"
 #include "items/ItemWords.h"
 #include "items/ProbabilityArmor.h"
+#include "pay/OpenMail.h"
+#include "pay/RewardView.h"
+#include "pay/ShopButton.h"
+#include "pay/WebPayManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -21,7 +25,8 @@ namespace app {
 
 namespace {
 
-const char* const kPanels[] = {"bag", "card", "stats", "merchant", "settings", "guide"};
+const char* const kPanels[] = {"bag",   "card", "stats", "merchant", "settings",
+                               "guide", "shop", "mail",  "payment",  "reward"};
 const char* const kKits[] = {"bag", "helmets", "legendary", "run"};
 
 template <size_t N>
@@ -110,6 +115,11 @@ void ArmDevPanels(const std::string& panel, const std::string& kit) {
         if (panel == "merchant") items::OpenMerchant();
         if (panel == "stats")
             if (auto p = hub::PanelStats::instance) p->OpenPanel();
+        // The pay screens (the mailbox and the payment ask for a logged-in account).
+        if (panel == "shop") pay::ShopButton::Open();
+        if (panel == "mail") pay::OpenMail::Open();
+        if (panel == "payment") pay::WebPayManager::instance().RequestPay(1, nullptr);
+        if (panel == "reward") pay::RewardView::Show(6100, "ima/Gem2");
         if (panel == "settings")
             if (auto* s = platform::GameObject::FindObjectOfType<presentation::SettingsScript>())
                 s->OpenPanel();

@@ -7,7 +7,8 @@
 //   corvath pay poll                      one reward poll: claims, credits the save
 //   corvath pay mail                      the mail history
 //   corvath pay gems [--set N]            the server's gem balance (or replace it)
-// The account is given by --user-id (the id the pay protocol names a player by).
+// The account is given by --user-id (the id the pay protocol names a player by). The
+// backend is the game's: [backend] url, or the data dir's own server for the command.
 
 #include <chrono>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "app/EmbeddedBackend.h"
 #include "core/Currency.h"
 #include "core/GameGPS.h"
 #include "core/Util.h"
@@ -73,8 +75,11 @@ void Print(const ordered_json& out) {
               << "\n";
 }
 
-// The settings, the stored settings of the data dir and the account; false with the
-// reason on stderr when the command cannot go on.
+// The data dir's own server while a command runs, unless the settings name one.
+EmbeddedBackend g_backend;
+
+// The settings, the stored settings of the data dir, the backend and the account;
+// false with the reason on stderr when the command cannot go on.
 bool Begin(bool needsAccount, bool writesSave) {
     ApplyCommonOptions(g_pay.common);
     if (std::string problem = platform::HttpClient::CaFileProblem(); !problem.empty()) {
@@ -94,6 +99,10 @@ bool Begin(bool needsAccount, bool writesSave) {
         platform::PlayerPrefs::Open(platform::Paths::DataDir() / "settings.db");
     } else {
         platform::PlayerPrefs::Open(platform::Paths::DataDir() / "settings.db");
+    }
+    if (std::string bad; !g_backend.Start(bad)) {
+        std::cerr << "corvath: " << bad << "\n";
+        return false;
     }
     const std::string id = g_pay.userId;
     pay::PayAccount::Use({[id] { return id; }, [] { return std::string(); }, [] { return true; }});

@@ -62,8 +62,9 @@ int Play() {
     setup.arena = g_play.arena;
     setup.tutorial = g_play.tutorial;
     if (!g_play.panel.empty() && !ValidPanel(g_play.panel)) {
-        std::cerr << "Unknown panel \"" << g_play.panel
-                  << "\" (bag, card, stats, merchant, settings, guide)\n";
+        std::cerr
+            << "Unknown panel \"" << g_play.panel
+            << "\" (bag, card, stats, merchant, settings, guide, shop, mail, payment, reward)\n";
         return 2;
     }
     if (!g_play.kit.empty() && !ValidKit(g_play.kit)) {
@@ -145,7 +146,7 @@ void AddPlayCommand(CLI::App& cli) {
                   "Show the hub and battle tutorials (as shipped they count as seen)");
     cmd->add_option("--panel", g_play.panel,
                     "Development: open a panel once the scene runs (bag, card, stats, merchant, "
-                    "settings, guide)");
+                    "settings, guide, shop, mail, payment, reward)");
     cmd->add_option("--kit", g_play.kit,
                     "Development: grant a set of gear through the game's own operations "
                     "(bag, helmets, legendary, run)");

@@ -26,7 +26,7 @@ void GeneralProductLisItem::SetData(const GeneralProductItemData& data) {
     if (ProductTitle && !data.ProductTitle.empty()) ProductTitle->text = data.ProductTitle;
     if (ProductDescribe && !data.ProductDescribe.empty())
         ProductDescribe->text = data.ProductDescribe;
-    if (core::GameConfig::Current().IapModel) {
+    if (core::GameConfig::instance().IapModel) {
         if (Price) Price->text = PurchaseController::instance().GetPrice(data.IapProductId);
     } else if (Price) {
         Price->text = WebPriceText(data.Price);
@@ -46,7 +46,7 @@ void GeneralProductLisItem::SetData(const GeneralProductItemData& data) {
 }
 
 void GeneralProductLisItem::BuyItem() {
-    if (core::GameConfig::Current().IapModel) {
+    if (core::GameConfig::instance().IapModel) {
         PurchaseController::instance().BuyProduct(_generalProduct.IapProductId);
         return;
     }

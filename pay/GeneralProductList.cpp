@@ -13,7 +13,7 @@ void GeneralProductList::Start() {
     auto update = [self] {
         if (self) self->UpdateList();
     };
-    if (core::GameConfig::Current().IapModel)
+    if (core::GameConfig::instance().IapModel)
         core::SPlayer::listener.OnIAPInitFinish(this, update);
     else
         core::SPlayer::listener.OnGetShopConfigFinish(this, update);

@@ -52,11 +52,11 @@ ParamConfigs ParamConfigs::Parse(std::string_view json) {
         platform::log::Warn("ParamConfigs: the SDK configuration is no JSON object");
     }
     while (!c.h5_tss_url.empty() && c.h5_tss_url.back() == '/') c.h5_tss_url.pop_back();
-    if (c.h5_tss_url.empty()) c.h5_tss_url = core::GameConfig::Current().H5TssUrl();
+    if (c.h5_tss_url.empty()) c.h5_tss_url = core::GameConfig::instance().H5TssUrl();
     return c;
 }
 
-const ParamConfigs& ParamConfigs::Get() {
+const ParamConfigs& ParamConfigs::instance() {
     auto& slot = Slot();
     if (!slot) {
         slot = Parse(sdk::Sdk::GetString(sdk::SdkConst::JSON_NAME, 0, ""));

@@ -30,7 +30,7 @@ struct ParamConfigs {
     bool IsRUS() const { return h5_currency == "RUS"; }
 
     // The settings of this run (read on first use).
-    static const ParamConfigs& Get();
+    static const ParamConfigs& instance();
     // Replaces them (a tool, a test).
     static void Set(const ParamConfigs& configs);
     // Reads the members from a configuration JSON text; a text that is no JSON object

@@ -15,7 +15,7 @@ using net::LoginNetType;
 using nlohmann::ordered_json;
 
 int ProductId() {
-    return core::GameConfig::Current().ProductId();
+    return core::GameConfig::instance().ProductId();
 }
 
 // The account id as text, or null while logged out.
@@ -40,7 +40,7 @@ std::string PayConfig::ConnectionIp() {
 }
 
 std::string PayManager::Url(int loginNetType) {
-    auto urls = net::LoginNetUrls(ParamConfigs::Get().h5_tss_url);
+    auto urls = net::LoginNetUrls(ParamConfigs::instance().h5_tss_url);
     auto it = urls.find(loginNetType);
     return it == urls.end() ? std::string() : it->second;
 }

@@ -47,7 +47,7 @@ class StackLayout : public Component {
     StackLayout() = default;
     StackLayout(const StackLayout&) = default;
     bool vertical = false;
-    float spacing = 16;
+    float spacing = 14;
     float padding = 12;
     void LateUpdate() override { Layout(); }
     void Start() override { Layout(); }
@@ -267,7 +267,7 @@ void GemAmount(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 po
 // One product card: picture, title, amount, description, and the buy button with the price.
 GameObject* ProductCard(GameObject* parent) {
     auto* card = Picture(parent, "item", "UI/ItemFrame");
-    RT(card->gameObject())->sizeDelta = {196, 318};
+    RT(card->gameObject())->sizeDelta = {188, 318};
     auto* g = card->gameObject();
     auto* item = g->AddComponent<GeneralProductLisItem>();
 
@@ -282,20 +282,20 @@ GameObject* ProductCard(GameObject* parent) {
     auto* title = Label(g, "ProductTitle", "", 22, kParchment);
     title->bold = true;
     title->supportRichText = false;
-    RT(title->gameObject())->Place({0.5f, 1}, {0, -150}, {184, 30});
+    RT(title->gameObject())->Place({0.5f, 1}, {0, -150}, {178, 30});
     item->ProductTitle = Ref<Text>(title);
 
     auto* count = Label(g, "PropCount", "", 30, kGemBlue);
     count->bold = true;
-    RT(count->gameObject())->Place({0.5f, 1}, {0, -182}, {184, 36});
+    RT(count->gameObject())->Place({0.5f, 1}, {0, -182}, {178, 36});
     item->PropCount = Ref<Text>(count);
 
     auto* describe = Label(g, "ProductDescribe", "", 17, kMuted);
     describe->supportRichText = false;
-    RT(describe->gameObject())->Place({0.5f, 1}, {0, -216}, {184, 26});
+    RT(describe->gameObject())->Place({0.5f, 1}, {0, -216}, {178, 26});
     item->ProductDescribe = Ref<Text>(describe);
 
-    auto* buy = TextButton(g, "Buy", "", {0.5f, 0}, {0, 16}, {168, 62}, 26);
+    auto* buy = TextButton(g, "Buy", "", {0.5f, 0}, {0, 16}, {160, 62}, 26);
     item->Buy = Ref<Button>(buy);
     item->Price =
         Ref<Text>(buy->gameObject()->transform().Find("label")->gameObject()->GetComponent<Text>());
@@ -359,7 +359,7 @@ GameObject* BuildShopPage() {
     ProductList(lists, "medals", 2);
 
     auto* note = Label(frame, "note",
-                       core::GameConfig::Current().IapModel
+                       core::GameConfig::instance().IapModel
                            ? "Purchases go through your app store."
                            : "Pay safely on our payment page. Charged in US dollars.",
                        19, kMuted);
@@ -594,7 +594,7 @@ void RegisterPayPages() {
 
 GameObject* BuildGemButton(GameObject* parent) {
     auto* face = Picture(parent, "GemButton", "UI/PanelWood");
-    RT(face->gameObject())->Place({1, 1}, {-24, -20}, {250, 64});
+    RT(face->gameObject())->Place({0, 1}, {24, -20}, {250, 64});
     auto* g = face->gameObject();
     MakeButton(g, face);
     g->AddComponent<ShopButton>();
@@ -612,7 +612,7 @@ GameObject* BuildGemButton(GameObject* parent) {
 
 GameObject* BuildMailButton(GameObject* parent) {
     auto* face = Picture(parent, "MailButton", "UI/PanelWood");
-    RT(face->gameObject())->Place({1, 1}, {-290, -20}, {74, 64});
+    RT(face->gameObject())->Place({0, 1}, {290, -20}, {74, 64});
     auto* g = face->gameObject();
     MakeButton(g, face);
     g->AddComponent<OpenMail>();

@@ -17,7 +17,7 @@ namespace pay {
 void RegisterPayPages();
 
 // The gem counter of the hub's top bar: the balance with a gem and a "+", opening
-// the shop when pressed. Placed at the top right of parent.
+// the shop when pressed. Placed at the top left of parent.
 platform::GameObject* BuildGemButton(platform::GameObject* parent);
 // The mailbox button of the hub (OpenMail), placed beside the gem counter.
 platform::GameObject* BuildMailButton(platform::GameObject* parent);

@@ -42,7 +42,7 @@ void Log(const std::string& text) {
 }
 
 const core::GameConfig& Config() {
-    return core::GameConfig::Current();
+    return core::GameConfig::instance();
 }
 
 // Hands the store's calls to the controller while it lives: the store may hold the
@@ -105,7 +105,7 @@ void PurchaseController::InitializePurchasing() {
     if (IsInitialized()) return;
     platform::Ref<PurchaseController> self(this);
     auto post = _tavroContext;
-    StorePurchase::Current().InitializeServices([self, post](bool ok, const std::string& error) {
+    StorePurchase::instance().InitializeServices([self, post](bool ok, const std::string& error) {
         // Any thread: only the post happens here.
         post([self, ok, error] {
             if (!self) return;
@@ -128,13 +128,13 @@ void PurchaseController::StartStore() {
             builder.AddProduct(item.IapProductId, platform::ProductType::Consumable);
     PriceDevelopmentStore();
     if (!listener_) listener_ = std::make_shared<Listener>(this);
-    StorePurchase::Current().Initialize(listener_, builder);
+    StorePurchase::instance().Initialize(listener_, builder);
     Log("PurchaseController: store set-up sent with " + std::to_string(builder.products.size()) +
         " products");
 }
 
 void PurchaseController::PriceDevelopmentStore() {
-    auto* store = dynamic_cast<platform::DevelopmentStore*>(&StorePurchase::Current());
+    auto* store = dynamic_cast<platform::DevelopmentStore*>(&StorePurchase::instance());
     if (!store) return;
     // The store's prices are the catalogue's dollars in the player's currency, as a
     // real store shows its local price; prices a test set stay.

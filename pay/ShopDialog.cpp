@@ -53,7 +53,7 @@ void ShopDialog::OnEnter() {
         auto self = std::static_pointer_cast<ShopDialog>(weak.lock());
         if (self && self->isOpen() && self->serial_ == serial) self->Ready();
     };
-    if (core::GameConfig::Current().IapModel)
+    if (core::GameConfig::instance().IapModel)
         core::SPlayer::listener.OnIAPInitFinish(this, ready);
     else
         core::SPlayer::listener.OnGetShopConfigFinish(this, ready);

@@ -56,11 +56,11 @@ GeneralProductItemData FromRow(const ShopItemCfg::Row& r) {
 }  // namespace
 
 std::string Util::VersionKey() {
-    return core::GameConfig::Current().GameName + "_ShopVersion";
+    return core::GameConfig::instance().GameName + "_ShopVersion";
 }
 
 std::string Util::ShopKey() {
-    return core::GameConfig::Current().GameName + "_Shop";
+    return core::GameConfig::instance().GameName + "_Shop";
 }
 
 std::string Util::PartKey(std::string_view key, int i) {

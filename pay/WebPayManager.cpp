@@ -111,11 +111,11 @@ const char* KeyName(GuideConfigKey key) {
 }
 
 WebPayManager::WebPayManager() {
-    const std::string base = ParamConfigs::Get().h5_tss_url;
+    const std::string base = ParamConfigs::instance().h5_tss_url;
     for (const auto& [type, url] : net::PayNetUrls(base)) urls[static_cast<PayNetType>(type)] = url;
     def_.rules = net::NetRules::Pay;
     def_.urls = net::PayNetUrls(base);
-    def_.productId = [] { return core::GameConfig::Current().ProductId(); };
+    def_.productId = [] { return core::GameConfig::instance().ProductId(); };
     // No pay request opens the loading page; these are never called.
     def_.showLoading = [] {};
     def_.hideLoading = [] {};
@@ -171,7 +171,7 @@ void WebPayManager::GetShopConfigData(std::function<void()> answered) {
                 ShopItemCfg::Deserialize(Util::GetLocalShopConfig().value_or("[]"));
                 Goods().reset();
                 core::Util::ShopConfigInit = true;
-                if (core::GameConfig::Current().IapModel)
+                if (core::GameConfig::instance().IapModel)
                     PurchaseController::instance().Init();
                 else
                     core::SPlayer::listener.EmitEvent(
@@ -417,7 +417,7 @@ void WebPayManager::SetGameDurationGuideData2() {
 
 void WebPayManager::LoadPayIcon(const std::string& url,
                                 std::function<void(std::shared_ptr<platform::Sprite>)> action) {
-    platform::HttpClient::Shared().Send(
+    platform::HttpClient::instance().Send(
         platform::HttpRequestDef::Get("https://" + url, 30.0),
         [url, action = std::move(action)](const platform::HttpResponse& r) {
             if (!r.ok) {
@@ -455,11 +455,11 @@ double WebPayManager::ToCurrencyWithUSD(double usd) {
 }
 
 bool WebPayManager::IsRUS() {
-    return ParamConfigs::Get().IsRUS();
+    return ParamConfigs::instance().IsRUS();
 }
 
 bool WebPayManager::IsReleasePay() {
-    return ParamConfigs::Get().IsReleasePay();
+    return ParamConfigs::instance().IsReleasePay();
 }
 
 const std::vector<ShopGoodItem>& WebPayManager::goodItems() {

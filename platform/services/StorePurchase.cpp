@@ -59,7 +59,7 @@ ConfigurationBuilder& ConfigurationBuilder::AddProduct(std::string id, ProductTy
     return *this;
 }
 
-StorePurchase& StorePurchase::Current() {
+StorePurchase& StorePurchase::instance() {
     // Engine hooks belong to the process: one poll, whichever store is installed.
     static const bool kPolled = [] {
         Engine::AddFrameHook(FramePhase::BeforeUpdate, [] {
@@ -76,7 +76,7 @@ StorePurchase& StorePurchase::Current() {
 
 void StorePurchase::Install(std::shared_ptr<StorePurchase> store) {
     Slot() = std::move(store);
-    Current();  // the poll hook
+    instance();  // the poll hook
 }
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 // core that starts first, then the store, which lists the configured products with
 // their localised prices, runs purchases and reports them to a listener.
 //
-//   auto& store = platform::StorePurchase::Current();
+//   auto& store = platform::StorePurchase::instance();
 //   store.InitializeServices([](bool ok, const std::string& error) { ... });  // any thread
 //   platform::ConfigurationBuilder builder;
 //   builder.AddProduct("kurn.gem1", platform::ProductType::Consumable);
@@ -21,7 +21,7 @@
 //   the next start.
 // - Receipts are the store's business: nothing here checks them.
 //
-// Current() is the development store (DevelopmentStore.h) unless a phone port
+// instance() is the development store (DevelopmentStore.h) unless a phone port
 // installs its own; a class-state reset puts a fresh development store back.
 
 #include <functional>
@@ -133,7 +133,7 @@ class StorePurchase {
     virtual void Poll() = 0;
 
     // The installed store (a development store until one is installed).
-    static StorePurchase& Current();
+    static StorePurchase& instance();
     // Installs a store; nullptr puts a fresh development store back.
     static void Install(std::shared_ptr<StorePurchase> store);
 };

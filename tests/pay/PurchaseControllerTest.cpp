@@ -31,17 +31,17 @@ class StoreTest : public PrefsTest {
         PrefsTest::SetUp();
         pay::Util::SaveLocalShopConfig(pay::ShopItemCfg::ReferenceJson());
         pay::Util::ShopItemInit();
-        config = core::GameConfig::Current();
+        config = core::GameConfig::instance();
         config.IapModel = true;
         config.iapTestProductIdAndroid = "android.test.purchased";
-        core::GameConfig::SetCurrent(config);
+        core::GameConfig::SetInstance(config);
         store = std::make_shared<DevelopmentStore>();
         platform::StorePurchase::Install(store);
         pay::SGameDataManager::listener.OnGemsAdd(this, [this](int n) { added.push_back(n); });
     }
     void UseTestProduct() {
         config.IapTest = true;
-        core::GameConfig::SetCurrent(config);
+        core::GameConfig::SetInstance(config);
     }
     // Starts the controller and waits until the store answered.
     void Start() {

@@ -26,7 +26,7 @@ class CatalogueTest : public PrefsTest {
         PrefsTest::SetUp();
         core::GameConfig config;
         config.GameName = "Corvath";
-        core::GameConfig::SetCurrent(config);
+        core::GameConfig::SetInstance(config);
     }
     static int Parts() { return PlayerPrefs::GetInt("Corvath_Shop_chunks", -1); }
     static std::string Part(int i) {

@@ -141,7 +141,7 @@ class ShopPriceTest : public ShopTest, public testing::WithParamInterface<PriceC
 TEST_P(ShopPriceTest, PricesShowInThePlayersCurrency) {
     if (*GetParam().country)
         platform::PlayerPrefs::SetString("_CurrencyCountryCode", GetParam().country);
-    pay::ParamConfigs c = pay::ParamConfigs::Get();
+    pay::ParamConfigs c = pay::ParamConfigs::instance();
     c.h5_currency = GetParam().currency;
     pay::ParamConfigs::Set(c);
     UseCatalogue();
@@ -175,9 +175,9 @@ TEST(RoublePrices, DollarsTurnIntoWholeRoublesTimesAHundred) {
 }
 
 TEST_F(ShopTest, WithStorePurchasesTheStoresPriceShowsAndBuyingGoesToTheStore) {
-    core::GameConfig config = core::GameConfig::Current();
+    core::GameConfig config = core::GameConfig::instance();
     config.IapModel = true;
-    core::GameConfig::SetCurrent(config);
+    core::GameConfig::SetInstance(config);
     auto store = std::make_shared<platform::DevelopmentStore>();
     store->SetProduct("kurn.gem2", "9,99 €", 9.99, true, "EUR");
     platform::StorePurchase::Install(store);
