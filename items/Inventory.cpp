@@ -390,6 +390,12 @@ void Inventory::Sort() {
     Changed();
 }
 
+void Inventory::ResetInv() {
+    if (Grid().icons().empty() || hand_.active) return;
+    Grid().RemoveAt(0);
+    Changed();
+}
+
 void Inventory::Show(bool isUpgrade) {
     Active = true;
     Sort();

@@ -124,6 +124,8 @@ class Inventory : public platform::Component {
     // Re-packs every icon in pIcon order (not while the drop dialog is open or
     // an icon is in the hand).
     void Sort();
+    // Removes the first icon of pIcon and frees its cells.
+    void ResetInv();
 
     // ---- dragging (the panel's pointer events call these) ----
     // Where a released icon lands: over the grid area with its top-left on cell

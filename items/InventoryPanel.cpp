@@ -477,12 +477,15 @@ GameObject* BuildInventoryPanel() {
 
     // ---- the merchant's deal ----
     CardParts deal = BuildCardFrame(root, "Deal");
+    // Above the price, the slider and the buttons: the picture and the text sit higher.
+    RT(deal.frame->gameObject())->Place({0.5f, 1}, {-120, -125}, {150, 180});
+    RT(deal.body->gameObject())->Place({0.5f, 1}, {95, -130}, {250, 190});
     auto* price = Label(deal.root->gameObject(), "price", "", 26, kGold);
     price->bold = true;
-    RT(price->gameObject())->Place({0.5f, 0}, {0, 214}, {420, 34});
+    RT(price->gameObject())->Place({0.5f, 0}, {0, 244}, {420, 34});
     auto* dealCount = Label(deal.root->gameObject(), "count", "", 20, kParchment);
-    RT(dealCount->gameObject())->Place({0.5f, 0}, {0, 178}, {420, 28});
-    Slider* dealSlider = MakeSlider(deal.root->gameObject(), "slider", {0.5f, 0}, {0, 140}, 360);
+    RT(dealCount->gameObject())->Place({0.5f, 0}, {0, 208}, {420, 28});
+    Slider* dealSlider = MakeSlider(deal.root->gameObject(), "slider", {0.5f, 0}, {0, 158}, 360);
     dealSlider->onValueChanged.AddListener([](float v) {
         if (InventoryShop::internal) InventoryShop::internal->ShopSlider(static_cast<int>(v));
     });
@@ -505,7 +508,7 @@ GameObject* BuildInventoryPanel() {
     dropHead->bold = true;
     RT(dropHead->gameObject())->Place({0.5f, 1}, {0, -50}, {420, 40});
     auto* dropPicFrame = Picture(dropFrame->gameObject(), "avatarBG", "UI/ItemFrame");
-    RT(dropPicFrame->gameObject())->Place({0.5f, 1}, {-150, -140}, {96, 96});
+    RT(dropPicFrame->gameObject())->Place({0.5f, 1}, {-150, -96}, {96, 96});
     auto* dropPic = Picture(dropPicFrame->gameObject(), "avatar", "");
     dropPic->preserveAspect = true;
     RT(dropPic->gameObject())->Stretch();
@@ -514,10 +517,10 @@ GameObject* BuildInventoryPanel() {
     auto* dropTitle =
         Label(dropFrame->gameObject(), "title", "", 26, kParchment, TextAnchor::MiddleLeft);
     dropTitle->bold = true;
-    RT(dropTitle->gameObject())->Place({0.5f, 1}, {60, -120}, {280, 40});
+    RT(dropTitle->gameObject())->Place({0.5f, 1}, {60, -100}, {280, 40});
     auto* dropCount = Label(dropFrame->gameObject(), "textDrop", "1", 40, kParchment);
     dropCount->bold = true;
-    RT(dropCount->gameObject())->Place({0.5f, 1}, {60, -168}, {280, 50});
+    RT(dropCount->gameObject())->Place({0.5f, 1}, {60, -142}, {280, 50});
     Slider* dropSlider =
         MakeSlider(dropFrame->gameObject(), "sliderDrop", {0.5f, 0}, {0, 140}, 380);
     dropSlider->onValueChanged.AddListener([](float v) {

@@ -28,10 +28,12 @@ std::string ShortNumber(double value) {
 std::string Compare(float bagValue, const StoreItem* worn, float wornValue, bool agility) {
     if (!worn) return "";
     float d = bagValue - wornValue;
-    if (d == 0) return "";
+    // A difference too small to show ("+0") is none: both values read the same.
+    const std::string amount = ShortNumber(std::fabs(d));
+    if (d == 0 || amount == "0") return "";
     const std::string close = agility ? ")</color>" : "</color>)";
-    if (d > 0) return "(<color=green>+" + ShortNumber(std::fabs(d)) + close;
-    return "(<color=red>-" + ShortNumber(std::fabs(d)) + close;
+    if (d > 0) return "(<color=green>+" + amount + close;
+    return "(<color=red>-" + amount + close;
 }
 
 std::string GearBody(const StoreItem& r, const std::string& rarityWord, const StoreItem* worn,

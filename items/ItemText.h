@@ -12,7 +12,8 @@ struct StoreItem;
 // up to two decimals and the suffix K, M, B, T, then Aa ... Az.
 std::string ShortNumber(double value);
 // The comparison after a stat: "(<color=green>+2</color>)", "(<color=red>-2</color>)",
-// "" for no difference or nothing worn. Agility closes ")</color>" instead.
+// "" for no difference (or one that shows as 0) or nothing worn. Agility closes
+// ")</color>" instead.
 std::string Compare(float bagValue, const StoreItem* worn, float wornValue, bool agility);
 // "<label>\nLevel: 3\nDamage: <color=#83FBC5>..." with the comparisons when worn is given.
 std::string GearBody(const StoreItem& r, const std::string& rarityWord, const StoreItem* worn,

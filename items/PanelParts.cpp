@@ -97,6 +97,7 @@ Slider* MakeSlider(GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, 
     auto* fill = Picture(fillArea, "fill", "UI/SliderFill");
     fill->raycastTarget = false;
     RT(fill->gameObject())->pivot = {0, 0};
+    RT(fill->gameObject())->sizeDelta = {0, 0};  // the slider sets its anchors to the value
     auto* handleArea = Node(track->gameObject(), "handleArea");
     RT(handleArea)->Stretch();
     RT(handleArea)->SetOffsetMin({14, 0});

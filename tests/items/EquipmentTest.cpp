@@ -159,6 +159,8 @@ TEST(ItemTextTest, ComparisonTexts) {
         {10, 0, false, true, ""},
         {2500, 1000, false, false, "(<color=green>+1.5K</color>)"},
         {0, 3, true, false, "(<color=red>-3)</color>"},
+        {1.28f, 1, false, false, ""},  // shows as +0: both read "1"
+        {1.6f, 1, false, false, "(<color=green>+1</color>)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(items::Compare(c.bag, c.wornEmpty ? nullptr : &worn, c.worn, c.agility), c.text)
