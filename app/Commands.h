@@ -35,5 +35,6 @@ void AddSaveCommands(CLI::App& cli);
 void AddDungeonCommand(CLI::App& cli);
 void AddCallCommand(CLI::App& cli);
 void AddPayCommand(CLI::App& cli);
+void AddAccountCommand(CLI::App& cli);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "account/AccountPages.h"
 #include "combat/CombatSounds.h"
 #include "core/GameGPS.h"
 #include "core/GameManager.h"
@@ -60,6 +61,7 @@ bool OpenGame(const GameSetup& setup, std::string& error) {
     scenes::RegisterCoreScenes();
     scenes::RegisterDialogTemplates();
     scenes::RegisterGuidePage();
+    account::RegisterAccountPages();
     scenes::RegisterBattleScene();
     scenes::RegisterPayViews();
     if (!platform::SceneManager::HasScene(setup.scene)) {

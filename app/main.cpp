@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
     app::AddDungeonCommand(cli);
     app::AddCallCommand(cli);
     app::AddPayCommand(cli);
+    app::AddAccountCommand(cli);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

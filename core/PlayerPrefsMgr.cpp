@@ -140,7 +140,8 @@ void PlayerPrefsMgr::SetString(std::string_view key, std::string_view value) {
     CheckPlainPassword(key);
     if (IsPassword(key)) {
         if (strKey.find(key) == strKey.end()) strKey.emplace(key, "");
-        SecureStore::Set(key, value);  // logs its own failure, never the value
+        if (PlayerPrefs::sealed()) return;  // wiped for good: nothing is kept any more
+        SecureStore::Set(key, value);       // logs its own failure, never the value
         return;
     }
     if (strKey.find(key) == strKey.end()) strKey.emplace(key, value);
@@ -165,6 +166,9 @@ void PlayerPrefsMgr::DeleteAll() {
     PlayerPrefs::DeleteAll();
     SecureStore::Delete(kPassword);
     PlayerPrefs::Save();
+    // What still flushes on the way out (the save store, the clock) must not bring
+    // anything back.
+    PlayerPrefs::SealUntilExit();
     platform::Application::Quit();
 }
 

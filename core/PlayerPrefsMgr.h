@@ -37,7 +37,8 @@ class PlayerPrefsMgr {
     // was never written through this layer) and saves at once.
     static void DeleteKey(std::string_view key);
     static void Save();
-    // Deletes every stored key (the protected password too), saves, and asks the
+    // Deletes every stored key (the protected password too), saves, seals the store
+    // (PlayerPrefs::SealUntilExit: nothing is written again this run) and asks the
     // application to quit.
     static void DeleteAll();
     // Deletes the stored key k + em for every recorded key k, then DeleteAll().

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "account/UserLoginObj.h"
 #include "core/GameGPSLoader.h"
 #include "core/GameLoadManager.h"
-#include "core/SManager.h"
-#include "core/SPlayer.h"
 #include "core/SceneNames.h"
 #include "core/TimeManager.h"
 #include "platform/engine/GameObject.h"
@@ -37,8 +36,8 @@ void BuildInit() {
     loader->complete.push_back([self] {
         if (self) self->OnComplete();
     });
-    // The boot, until the account start-up object takes it over.
-    core::SManager<core::SPlayer>::instance()->CheckInit();
+    // The account shell's root boots the framework and signs the last account in.
+    GameObject::Create("UserLoginObj")->AddComponent<account::UserLoginObj>();
     BuildExtras(core::kInitScene);
 }
 

@@ -77,7 +77,27 @@ void Forget(State& s) {
     s.clearAll = false;
 }
 
-const ClassState::Registrar kReset("platform::PlayerPrefs", [] { Forget(S()); });
+// Set by SealUntilExit; outlives Close and Open, cleared only by a class-state reset.
+bool g_sealed = false;
+bool g_sealNoted = false;
+
+const ClassState::Registrar kReset("platform::PlayerPrefs", [] {
+    Forget(S());
+    g_sealed = false;
+    g_sealNoted = false;
+});
+
+// After a seal: pending changes are dropped instead of written (said once).
+bool DropSealed(State& s) {
+    if (!g_sealed) return false;
+    if ((s.clearAll || !s.dirty.empty()) && !g_sealNoted) {
+        g_sealNoted = true;
+        log::Info("PlayerPrefs: the store was wiped for good; later changes are not stored");
+    }
+    s.dirty.clear();
+    s.clearAll = false;
+    return true;
+}
 
 std::filesystem::path DefaultFile() {
     return Paths::DataDir() / "settings.db";
@@ -564,10 +584,19 @@ bool Writable(const State& s, std::string_view what) {
 
 }  // namespace
 
+void PlayerPrefs::SealUntilExit() {
+    g_sealed = true;
+}
+
+bool PlayerPrefs::sealed() {
+    return g_sealed;
+}
+
 bool PlayerPrefs::Save() {
     State& s = Ready();
     // A change inside Transact is committed when the change is done.
     if (s.inTransaction) return true;
+    if (DropSealed(s)) return true;
     if (!s.clearAll && s.dirty.empty()) return true;
     if (!Writable(s, "changes are not saved")) return false;
 
@@ -583,6 +612,10 @@ bool PlayerPrefs::Save() {
 bool PlayerPrefs::Transact(const std::function<bool()>& change) {
     State& s = Ready();
     if (s.inTransaction) return change();
+    if (g_sealed) {
+        log::Warn("PlayerPrefs: the store was wiped for good; the change is not made");
+        return false;
+    }
     if (!Writable(s, "the change is not made")) return false;
 
     sqlite3_busy_timeout(s.db, kTransactWaitMs);

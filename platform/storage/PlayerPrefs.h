@@ -81,6 +81,13 @@ class PlayerPrefs {
     // Whether something changed since the last successful Save.
     static bool HasPendingChanges();
 
+    // Keeps a wipe a wipe until the process ends (an account deletion, where the
+    // save store and the clock still flush on the way out): from now on Save drops
+    // what is pending instead of writing it, and Transact changes nothing. Reads
+    // and sets in memory still work. Only a class-state reset lifts it.
+    static void SealUntilExit();
+    static bool sealed();
+
     // Runs change() holding the file's write lock (one transaction, waiting up to 5 s
     // for another process's write): the table is first read again from the file,
     // with this process's pending changes on top, so change() sees what others
