@@ -8,7 +8,6 @@
 #include "account/NoNetWorkDialog.h"
 #include "account/RegisterDialog.h"
 #include "core/GameConfig.h"
-#include "core/NetLoadingDialog.h"
 #include "core/PlayerPrefsMgr.h"
 #include "core/SDialogManager.h"
 #include "core/UGUIExtensions.h"
@@ -67,11 +66,11 @@ void AccountDialog::Refresh() {
 }
 
 void AccountDialog::Logout() {
-    SDialogManager::instance().OpenDialog<core::NetLoadingDialog>();
+    AccountUi::ShowLoading();
     std::weak_ptr<core::SDialog> weak = weak_from_this();
     bool sent =
         LoginNetManager::instance().SendLogout([weak](const LoginNetManager::Envelope<bool>& env) {
-            SDialogManager::instance().CloseDialog<core::NetLoadingDialog>();
+            AccountUi::HideLoading();
             auto self = std::static_pointer_cast<AccountDialog>(weak.lock());
             if (env.isSuccess()) {
                 AccountUi::Toast("Logout Successful");
@@ -84,7 +83,7 @@ void AccountDialog::Logout() {
             if (self) self->Refresh();
         });
     if (!sent) {
-        SDialogManager::instance().CloseDialog<core::NetLoadingDialog>();
+        AccountUi::HideLoading();
         Refresh();
     }
 }

@@ -32,9 +32,9 @@ const Color kError = Color::Rgb(255, 112, 92);
 const Color kLink = Color::Rgb(240, 200, 110);
 const Color kFieldWrong = Color::Rgb(255, 168, 156);
 
-constexpr float kFieldHeight = 54;
-constexpr float kMarkSpace = 26;  // room under a field for its error line
-constexpr float kRowGap = 14;
+constexpr float kFieldHeight = 50;
+constexpr float kMarkSpace = 24;  // room under a field for its error line
+constexpr float kRowGap = 10;
 
 // --- layout components of the pages
 
@@ -222,11 +222,22 @@ InputField* MakeInput(GameObject* parent, const char* name, const std::string& p
     return input;
 }
 
+// The red cross in front of an error line; the line's own text stays what it says.
+void MarkIcon(GameObject* mark) {
+    auto* icon = Node(mark, "icon", {0, 0}, {20, kMarkSpace});
+    auto* rt = icon->GetComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0.5f};
+    rt->pivot = {0, 0.5f};
+    rt->anchoredPosition = {-24, 0};
+    AddText(icon, "\u2716", 17, kError, TextAnchor::MiddleLeft);
+}
+
 // An error line under a field, hidden until the field is wrong.
 GameObject* Mark(GameObject* parent, const char* name, const std::string& text, float width) {
-    auto* g = Node(parent, name, {0, 0}, {width, kMarkSpace});
-    auto* t = AddText(g, "\u2716 " + text, 18, kError, TextAnchor::MiddleLeft);
+    auto* g = Node(parent, name, {12, 0}, {width - 24, kMarkSpace});
+    auto* t = AddText(g, text, 18, kError, TextAnchor::MiddleLeft);
     t->wrap = false;
+    MarkIcon(g);
     g->SetActive(false);
     return g;
 }
@@ -284,8 +295,13 @@ void AddCloseButton(Page& p) {
 
 void AddRow(Page& p, GameObject* row, float height, float gap = kRowGap, GameObject* mark = nullptr,
             UIImage* field = nullptr, float markSpace = 0) {
-    p.stack->rows.push_back({row->GetComponent<RectTransform>(), mark, field, height,
-                             mark ? kMarkSpace : markSpace, gap, {}});
+    p.stack->rows.push_back({row->GetComponent<RectTransform>(),
+                             mark,
+                             field,
+                             height,
+                             mark ? kMarkSpace : markSpace,
+                             gap,
+                             {}});
 }
 
 // A paragraph row of the page.
@@ -324,12 +340,12 @@ void AddPhoneRow(Page& p, GameObject* parent) {
                             ContentType::IntegerNumber, 15, 150);
     input->GetComponent<RectTransform>()->Stretch();
     // The dial code sits inside the field, at its left end.
-    auto* dd = Node(input->gameObject(), "dropdown", {0, 0}, {124, kFieldHeight - 14});
+    auto* dd = Node(input->gameObject(), "dropdown", {0, 0}, {128, kFieldHeight - 12});
     auto* drt = dd->GetComponent<RectTransform>();
     drt->anchorMin = drt->anchorMax = {0, 0.5f};
     drt->pivot = {0, 0.5f};
-    drt->anchoredPosition = {8, 0};
-    Picture(dd, "UI/PanelWood");
+    drt->anchoredPosition = {7, 0};
+    Picture(dd, "UI/Button");
     auto* caption = Node(dd, "label");
     auto* crt = caption->GetComponent<RectTransform>();
     crt->Stretch();
@@ -337,10 +353,10 @@ void AddPhoneRow(Page& p, GameObject* parent) {
     crt->SetOffsetMax({-34, 0});
     auto* ct = AddText(caption, "+1", 22, kParchment, TextAnchor::MiddleLeft);
     ct->bold = true;
-    auto* arrow = Node(dd, "arrow", {0, 0}, {24, 16});
+    auto* arrow = Node(dd, "arrow", {0, 0}, {21, 14});
     auto* art = arrow->GetComponent<RectTransform>();
     art->anchorMin = art->anchorMax = {1, 0.5f};
-    art->anchoredPosition = {-20, 0};
+    art->anchoredPosition = {-19, 0};
     Picture(arrow, "UI/DropdownArrow")->raycastTarget = false;
     auto* dropdown = dd->AddComponent<Dropdown>();
     dropdown->captionText = ct;
@@ -449,6 +465,12 @@ GameObject* BuildRegisterPage() {
                    "Password again", "The two passwords differ");
     LinkPhoneTabs(p, content);
     content->transform().Find("phone")->gameObject()->SetActive(false);
+    // Four fields in phone mode: tighter rows keep the page inside a 720 high screen.
+    p.stack->padTop = 36;
+    p.stack->padBottom = 30;
+    p.stack->rows[0].gap = 12;
+    p.stack->rows[1].gap = 12;
+    for (size_t i = 2; i < p.stack->rows.size(); ++i) p.stack->rows[i].gap = 6;
 
     // "AgreeToggle": the box, the sentence and its two links.
     const float w = FieldWidth(p);
@@ -471,8 +493,7 @@ GameObject* BuildRegisterPage() {
     auto* please = Mark(p.root, "PleaseAgreeTips", "Please agree to the terms first", w);
     AddRow(p, agree, 40, 8, please);
 
-    AddRow(p, MakeButton(p.root, "SignBtn", "Sign Up", {0, 0}, {300, 66}, 28)->gameObject(), 66,
-           14);
+    AddRow(p, MakeButton(p.root, "SignBtn", "Sign Up", {0, 0}, {300, 60}, 28)->gameObject(), 60, 8);
     AddRow(p,
            MakeLink(p.root, "HaveAccount", "Already have an account? Log in", {0, 0}, {440, 32})
                ->gameObject(),

@@ -1,9 +1,9 @@
 #include "account/UserLoginObj.h"
 
 #include "account/AccountDialog.h"
+#include "account/AccountUi.h"
 #include "account/DialogMask.h"
 #include "account/LoginNetManager.h"
-#include "core/NetLoadingDialog.h"
 #include "core/PlayerPrefsMgr.h"
 #include "core/SDialogManager.h"
 #include "core/SManager.h"
@@ -35,9 +35,8 @@ void UserLoginObj::Awake() {
     core::SManager<core::SPlayer>::instance()->CheckInit();
     DialogMask::Ensure();
     if (hooks.configurationCheck) {
-        core::SDialogManager::instance().OpenDialog<core::NetLoadingDialog>();
-        hooks.configurationCheck(
-            [] { core::SDialogManager::instance().CloseDialog<core::NetLoadingDialog>(); });
+        AccountUi::ShowLoading();
+        hooks.configurationCheck([] { AccountUi::HideLoading(); });
     }
 }
 

@@ -347,8 +347,9 @@ int Status() {
     }
     namespace k = account::keys;
     auto line = [](std::string_view key, const std::string& value) {
-        std::cout << key << std::string(key.size() < 26 ? 26 - key.size() : 1, ' ') << value
-                  << "\n";
+        constexpr size_t kColumn = 34;  // the longest key and two blanks
+        std::cout << key << std::string(key.size() + 2 < kColumn ? kColumn - key.size() : 2, ' ')
+                  << value << "\n";
     };
     for (std::string_view key : {k::kUserLastAccount, k::kUserLastPhone}) line(key, Shown(key));
     // Never the value: whether one is kept, and where.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/Commands.h"
+#include "app/DevDialogs.h"
 #include "app/DevPanels.h"
 #include "app/EmbeddedBackend.h"
 #include "app/GameSetup.h"
@@ -34,6 +35,7 @@ struct PlayOptions {
     bool tutorial = false;
     std::string panel;
     std::string kit;
+    std::string dialog;
 } g_play;
 CLI::Option* g_seedOpt = nullptr;
 
@@ -71,6 +73,13 @@ int Play() {
         std::cerr << "Unknown kit \"" << g_play.kit << "\" (bag, helmets, legendary, run)\n";
         return 2;
     }
+    if (!g_play.dialog.empty() && !ValidDialog(g_play.dialog)) {
+        std::cerr << "Unknown dialog \"" << g_play.dialog << "\" (";
+        for (size_t i = 0; i < DevDialogNames().size(); ++i)
+            std::cerr << (i ? ", " : "") << DevDialogNames()[i];
+        std::cerr << ")\n";
+        return 2;
+    }
     std::string error;
     if (!OpenGame(setup, error)) {
         std::cerr << "corvath: " << error << "\n";
@@ -93,6 +102,7 @@ int Play() {
     }
     StartGame(setup);
     ArmDevPanels(g_play.panel, g_play.kit);
+    ArmDevDialog(g_play.dialog);
     if (IsHeadless() && g_play.frames <= 0)
         std::cerr << "Running headless without a frame limit: press Ctrl-C (or send SIGTERM to "
                      "process "
@@ -150,6 +160,10 @@ void AddPlayCommand(CLI::App& cli) {
     cmd->add_option("--kit", g_play.kit,
                     "Development: grant a set of gear through the game's own operations "
                     "(bag, helmets, legendary, run)");
+    cmd->add_option("--dialog", g_play.dialog,
+                    "Development: open an account dialog with an error mark and a toast "
+                    "(login, login-phone, dial-codes, register, confirm, signup, forgot, reset, "
+                    "nonet, account, account-signed-in, delete)");
     cmd->callback([] { throw CLI::RuntimeError(Play()); });
 }
 

@@ -76,7 +76,7 @@ class AccountTestService {
     std::map<std::string, std::chrono::milliseconds> slow_;
     std::map<std::string, std::vector<nlohmann::json>> records_;
     int nextId_ = 48213377;
-    int nextCode_ = 5071;
+    int nextCode_ = 731904;  // six digits: no port number or clock text contains one
 };
 
 }  // namespace testsupport
