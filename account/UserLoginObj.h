@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "core/GameConfig.h"
+#include "core/Util.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -23,7 +24,8 @@ namespace account {
 
 class UserLoginObj : public platform::Component {
   public:
-    enum class GuideConfigKey { LevelGuideOpen = 0, GameDurationOpen = 1 };
+    // Which trigger opened the current prompt (the rating dialog reads it).
+    using GuideConfigKey = core::GuideConfigKey;
 
     // What higher layers register (cleared by a class-state reset).
     struct Hooks {

@@ -4,8 +4,10 @@
 //   corvath account login --email ana@example.com      (or --phone 44 7700900123)
 //   corvath account reset --email ana@example.com      (asks for the mailed code)
 //   corvath account logout | delete [--yes] | status
-// Passwords (and the secure code) come from standard input, one a line, or from a
-// prompt without echo on a terminal; never from the command line. Exit 0 on success;
+// It talks to the backend the game of the data dir talks to ([backend] url, or the
+// game's own local server). Passwords (and the secure code) come from standard
+// input, one a line, or from a prompt without echo on a terminal; never from the
+// command line. Exit 0 on success;
 // otherwise the server's code and message are printed and the exit code is 1 (2 for
 // bad input).
 
@@ -27,6 +29,7 @@
 #include "account/LoginNetManager.h"
 #include "account/LoginUIManager.h"
 #include "app/Commands.h"
+#include "app/EmbeddedBackend.h"
 #include "core/PlayerPrefsMgr.h"
 #include "core/Util.h"
 #include "platform/engine/Engine.h"
@@ -394,6 +397,13 @@ int Run() {
         return 1;
     }
     platform::PlayerPrefs::Open(platform::Paths::DataDir() / "settings.db");
+    // The backend the game of this data dir uses: [backend] url, or its own local one.
+    EmbeddedBackend backend;
+    if (std::string bad; !backend.Start(bad)) {
+        std::cerr << "corvath: " << bad << "\n";
+        platform::PlayerPrefs::Close();
+        return kBadInput;
+    }
     // No window: toasts are printed, no loading page, and the gem balance belongs to
     // the game (its save is not loaded here).
     account::AccountUi::toast = [](const std::string& m) { std::cout << m << "\n"; };

@@ -104,7 +104,9 @@ TEST_F(PasswordLeak, NoSecretOutsideTheProtectedStore) {
         for (const std::string& secret : {first, wrong, code}) {
             EXPECT_EQ(bytes.find(secret), std::string::npos) << entry.path() << " holds " << secret;
         }
-        if (!protectedStore) EXPECT_EQ(bytes.find(renewed), std::string::npos) << entry.path();
+        if (!protectedStore) {
+            EXPECT_EQ(bytes.find(renewed), std::string::npos) << entry.path();
+        }
     }
     EXPECT_GE(files, 2) << "the settings and the credential store were written";
     EXPECT_EQ(platform::SecureStore::Get("user_last_password"), renewed);

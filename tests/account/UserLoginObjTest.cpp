@@ -148,8 +148,9 @@ TEST_P(PlayTimePrompt, OpensTwoSecondsAfterEachPeriodWhileAllowed) {
     for (int& s : opened) s -= static_cast<int>(start);
     EXPECT_EQ(opened, c.seconds);
     EXPECT_EQ(!Util::GetGameDurationFirstGuide(), !c.seconds.empty());
-    if (!c.seconds.empty())
+    if (!c.seconds.empty()) {
         EXPECT_EQ(root->curGuideConfigKey, UserLoginObj::GuideConfigKey::GameDurationOpen);
+    }
 }
 
 // name, switched on, interval (s), prompts at most, jump mode, followed a play-time

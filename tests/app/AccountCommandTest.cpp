@@ -37,8 +37,7 @@ class AccountCommand : public testing::Test {
   protected:
     void SetUp() override {
         std::ofstream(config) << "[net]\nca_file = \"" << service.CaFile().string()
-                              << "\"\n[game]\nid_test_mode = false\nh5_tss_url = \""
-                              << service.Host() << "\"\n";
+                              << "\"\n[backend]\nurl = \"https://" << service.Host() << "\"\n";
     }
 
     // The program with its input from `input`; its output kept.
@@ -46,7 +45,8 @@ class AccountCommand : public testing::Test {
         static int counter = 0;
         const fs::path base = root.path() / ("run" + std::to_string(counter++));
         std::ofstream(base.string() + ".in") << input;
-        args.insert(args.end(), {"--data-dir", data.string(), "--config", config.string()});
+        args.insert(args.end(), {"--data-dir", data.string()});
+        if (useConfig) args.insert(args.end(), {"--config", config.string()});
         std::vector<std::string> argv = {CORVATH_PROGRAM};
         argv.insert(argv.end(), args.begin(), args.end());
         pid_t pid = fork();
@@ -89,6 +89,7 @@ class AccountCommand : public testing::Test {
     }
 
     testsupport::AccountTestService service;
+    bool useConfig = true;  // the loopback account service as the backend
     testsupport::TempDir root;
     fs::path data = root.path() / "data";
     fs::path config = root.path() / "test.toml";
@@ -218,6 +219,33 @@ TEST_F(AccountCommand, DeletionKeepsEverythingUntilTheServerConfirms) {
     ASSERT_EQ(done.code, 0) << done.err;
     EXPECT_NE(done.out.find("Cancel Account Successful"), std::string::npos);
     for (const auto& [key, value] : Status()) EXPECT_EQ(value, "(absent)") << key;
+}
+
+// Without a [backend] url the tool, like the game, talks to the data dir's own
+// corvath-server: what it registers is there for the next start of the game.
+class AccountCommandLocalBackend : public AccountCommand {
+  protected:
+    void SetUp() override { useConfig = false; }
+};
+
+TEST_F(AccountCommandLocalBackend, RegisterAndLoginThenTheGameSignsInQuietly) {
+    const std::string pwd = "Harbour-Kestrel-64";
+    Outcome reg = Corvath({"account", "register", "--email", "ana@example.com"}, pwd + "\n");
+    ASSERT_EQ(reg.code, 0) << reg.err;
+    Outcome login = Corvath({"account", "login", "--email", "ana@example.com"}, pwd + "\n");
+    ASSERT_EQ(login.code, 0) << login.err;
+    auto keys = Status();
+    EXPECT_EQ(keys["user_last_account"], "\"ana@example.com\"");
+    EXPECT_EQ(keys["user_last_password"], "set, in the protected credential store");
+    EXPECT_EQ(keys["cur_login_index"], "1");
+
+    Outcome play = Corvath({"play", "--headless", "--frames", "900"});
+    ASSERT_EQ(play.code, 0) << play.err;
+    EXPECT_NE(play.err.find("UserLoginObj: signed in quietly with the last account"),
+              std::string::npos)
+        << play.err;
+    for (const Outcome& r : runs) EXPECT_EQ(r.err.find(pwd), std::string::npos) << r.err;
+    EXPECT_EQ(service.server().RequestCount(), 0u) << "the loopback test service is not used";
 }
 
 }  // namespace
