@@ -48,7 +48,7 @@ void AccountDialog::InitTouchListener() {
     AddButtonClick("TAC", [] { sdk::Sdk::Jump2TermsUse(""); });
     AddButtonClick("PP", [] { sdk::Sdk::Jump2PrivacyCenter(""); });
     AddButtonClick(
-        "CU", [] { platform::Application::OpenURL(core::GameConfig::Current().contactUsUrl); });
+        "CU", [] { platform::Application::OpenURL(core::GameConfig::instance().contactUsUrl); });
     AddButtonClick("haveLogin/Logout", [this] { Logout(); });
     AddButtonClick("haveLogin/Cancel", [this] { AskDeletion(); });
 }

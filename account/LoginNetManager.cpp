@@ -80,7 +80,7 @@ std::string LoginNetManager::BaseUrl() {
     }
     platform::log::Warn(std::string(kTag) +
                         ": the SDK configuration has no h5_tss_url; using the game's backend");
-    return core::GameConfig::Current().H5TssUrl();
+    return core::GameConfig::instance().H5TssUrl();
 }
 
 LoginNetManager::LoginNetManager() : urls(BuildUrls(BaseUrl())), client_(ClientDef(this, urls)) {}

@@ -47,7 +47,7 @@ class UserLoginObj : public platform::Component {
     UserLoginObj() = default;
     UserLoginObj(const UserLoginObj&) = default;
 
-    core::GameConfig gameConfig = core::GameConfig::Current();
+    core::GameConfig gameConfig = core::GameConfig::instance();
     bool isLoginAfterGameInit = false;
     int guideIntervalLevel = 0;
     int openLevelGuideNum = 0;

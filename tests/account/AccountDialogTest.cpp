@@ -105,7 +105,7 @@ TEST_F(AccountPage, TheLegalLinksOpenTheirPages) {
     Press(*d, "CU");
     const auto& opened = platform::Application::OpenedUrls();
     ASSERT_FALSE(opened.empty());
-    EXPECT_EQ(opened.back(), core::GameConfig::Current().contactUsUrl);
+    EXPECT_EQ(opened.back(), core::GameConfig::instance().contactUsUrl);
 }
 
 TEST_F(AccountPage, TheDeletionQuestionCanBeDeclined) {

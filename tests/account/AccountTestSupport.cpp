@@ -17,10 +17,10 @@ void AccountTest::SetUp() {
     platform::Paths::SetDataDir(dir.path() / "data");
     platform::PlayerPrefs::Open(platform::Paths::DataDir() / "settings.db");
     platform::Config::SetString("net.ca_file", service.CaFile().string());
-    core::GameConfig config = core::GameConfig::Current();
+    core::GameConfig config = core::GameConfig::instance();
     config.IDTestMode = false;
     config.h5TssUrl = service.Host();
-    core::GameConfig::SetCurrent(config);
+    core::GameConfig::SetInstance(config);
     platform::Application::SetLaunchBrowser(false);
     account::AccountUi::toast = [this](const std::string& m) { toasts.push_back(m); };
     // The loading page's template belongs to the scenes; these tests look at the pages

@@ -27,7 +27,7 @@ class BackendJourney : public AccountDialogTest {
         AccountDialogTest::SetUp();
         ASSERT_TRUE(backend.Running());
         backend.UseFromClient();
-        core::GameConfig::SetCurrent(core::GameConfig::FromSettings());
+        core::GameConfig::SetInstance(core::GameConfig::FromSettings());
     }
 
     // Sends through one sender and waits; the envelope's code and message.

@@ -135,9 +135,10 @@ TEST_P(LoginRefused, MarksTheFieldsOnlyForAWrongPasswordWithAMessage) {
     auto live = core::SDialogManager::instance().GetDialog<LoginDialog>();
     EXPECT_EQ(Shown(*live, "content/email/errorEmail"), c.marked);
     EXPECT_EQ(Shown(*live, "content/errorPassword"), c.marked);
-    if (c.marked)
+    if (c.marked) {
         EXPECT_EQ(Node(*live, "content/email/errorEmail")->GetComponent<platform::Text>()->text,
                   c.message);
+    }
 }
 
 // name, code, message, fields marked, page still open
@@ -348,7 +349,7 @@ TEST_F(LoginDialogs, TheNoNetworkNoticeRunsItsCallbackOnce) {
 TEST_F(LoginDialogs, TheInvitationNamesTheGameAndLeadsToTheRegistration) {
     auto d = Open<RegisterGuideDialog>();
     EXPECT_EQ(Node(*d, "gameName")->GetComponent<platform::Text>()->text,
-              core::GameConfig::Current().GameName);
+              core::GameConfig::instance().GameName);
     Press(*d, "signUpBtn");
     EXPECT_TRUE(IsOpen<RegisterDialog>());
     EXPECT_FALSE(IsOpen<RegisterGuideDialog>());
