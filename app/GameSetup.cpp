@@ -1,14 +1,12 @@
 #include "app/GameSetup.h"
 
-#include "account/AccountDialog.h"
 #include "account/AccountPages.h"
 #include "account/DialogMask.h"
 #include "account/UserLoginObj.h"
+#include "app/AccountWiring.h"
 #include "combat/CombatSounds.h"
 #include "core/GameGPS.h"
 #include "core/GameManager.h"
-#include "core/SDialogManager.h"
-#include "core/SManager.h"
 #include "core/SPlayer.h"
 #include "core/SceneNames.h"
 #include "core/TutorialFlags.h"
@@ -17,10 +15,9 @@
 #include "platform/audio/Audio.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/RenderSystem.h"
-#include "presentation/GuideView.h"
-#include "presentation/SettingsScript.h"
 #include "presentation/SoundManager.h"
 #include "presentation/Tutorial.h"
 #include "scenes/BattleScene.h"
@@ -94,23 +91,16 @@ void StartGame(const GameSetup& setup) {
     // The fight's sounds go through the sound manager (lists, volumes, mutes).
     combat::CombatSounds::player = [](int id) { presentation::SoundManager::Play(id); };
     pay::SGameDataManager::playSound = [](int id) { presentation::SoundManager::Play(id); };
-    // The account pages behind the settings panel's button and the play-time prompt.
-    presentation::SettingsScript::openAccount = [] {
-        core::SDialogManager::instance().OpenDialog<account::AccountDialog>();
-    };
-    account::UserLoginObj::hooks.openRatingDialog = [] {
-        auto* root = account::UserLoginObj::instance.get();
-        core::SDialogManager::instance().OpenDialog<presentation::GuideView>(
-            {root ? root->curGuideConfigKey : core::GuideConfigKey::GameDurationOpen});
-    };
-    account::DialogMask::Ensure();
-    // The boot object starts the services in the first scene; a run that begins
-    // elsewhere (a designer's shortcut) loads the save table and boots at once.
+    // The account shell's root boots the services in the first scene; a run that
+    // begins elsewhere (a designer's shortcut) loads the save table and makes the root
+    // at once.
     sdk::ConnectToBoot();
     pay::ConnectToBoot();
+    ConnectAccount();
+    account::DialogMask::Ensure();
     if (setup.scene != core::kInitScene) {
         core::GameGPS::Initialize(false, nullptr, nullptr);
-        core::SManager<core::SPlayer>::instance()->CheckInit();
+        platform::GameObject::Create("UserLoginObj")->AddComponent<account::UserLoginObj>();
     }
     platform::SceneManager::LoadScene(setup.scene);
 }

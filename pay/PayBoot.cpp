@@ -30,8 +30,6 @@ void ConnectToBoot() {
     core::SPlayer::hooks.services.push_back([] {
         WebPayManager::instance();
         SGameDataManager::instance();
-        // The start's configuration check, until the account shell sends it.
-        ConfigurationCheck({});
     });
     core::SPlayer::hooks.iapInitialised = [] { return PurchaseController::IsInitialized(); };
     core::Currency::isLoggedIn = [] { return PayAccount::IsLogin(); };

@@ -4,8 +4,8 @@
 // - the game's currency uploads every gem change (SaveGemNum) and, at a logged-in
 //   scene start, takes the server's balance (GetGemNum, then SetGems);
 // - the boot asks whether the store purchases have started;
-// - the start's configuration check asks the pay server for the shop catalogue and
-//   the two rating-prompt switches.
+// - the start's configuration check (the account shell's root sends it) asks the pay
+//   server for the shop catalogue and the two rating-prompt switches.
 // Call before SPlayer::CheckInit; calling again sets the same. Main thread only.
 
 #include <functional>
