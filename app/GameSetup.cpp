@@ -78,11 +78,6 @@ bool OpenGame(const GameSetup& setup, std::string& error) {
 }
 
 void StartGame(const GameSetup& setup) {
-    // A level on the command line opens that battle directly (until the hub starts runs).
-    if (setup.level > 0) {
-        core::GameManager::lvlGeneral = setup.level;
-        core::GameManager::arena = setup.arena;
-    }
     if (setup.tutorial) {
         presentation::Tutorial::showOnStart = true;
         core::TutorialFlags::isOverTut = false;
@@ -101,6 +96,13 @@ void StartGame(const GameSetup& setup) {
     if (setup.scene != core::kInitScene) {
         core::GameGPS::Initialize(false, nullptr, nullptr);
         platform::GameObject::Create("UserLoginObj")->AddComponent<account::UserLoginObj>();
+        // The stored levels first, so a level on the command line is not read over.
+        core::GameManager::FirstEnter();
+    }
+    // A level on the command line opens that battle directly.
+    if (setup.level > 0) {
+        core::GameManager::lvlGeneral = setup.level;
+        core::GameManager::arena = setup.arena;
     }
     platform::SceneManager::LoadScene(setup.scene);
 }

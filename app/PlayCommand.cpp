@@ -6,11 +6,13 @@
 
 #include <unistd.h>
 
+#include "app/Autoplay.h"
 #include "app/Commands.h"
 #include "app/DevDialogs.h"
 #include "app/DevPanels.h"
 #include "app/EmbeddedBackend.h"
 #include "app/GameSetup.h"
+#include "core/RunReport.h"
 #include "core/SceneNames.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -36,6 +38,10 @@ struct PlayOptions {
     std::string panel;
     std::string kit;
     std::string dialog;
+    bool autoplay = false;
+    std::string report;
+    int runs = 0;  // 0: no limit
+    int arenaEvery = 5;
 } g_play;
 CLI::Option* g_seedOpt = nullptr;
 
@@ -44,6 +50,27 @@ CLI::Option* g_seedOpt = nullptr;
 std::atomic<bool> g_stopSignal{false};
 extern "C" void OnStopSignal(int) {
     g_stopSignal = true;
+}
+
+// The report's line for every scene shown: its name and what the engine holds
+// once the scene before it is gone (a soak run compares these).
+void ReportScenes() {
+    static std::string shown;
+    static bool hooked = false;
+    shown.clear();
+    if (hooked) return;
+    hooked = true;
+    platform::Engine::AddFrameHook(platform::FramePhase::Input, [] {
+        if (!core::RunReport::enabled()) return;
+        const std::string name = platform::SceneManager::GetActiveSceneName();
+        // Before the first scene the engine's own empty one is active.
+        if (name == shown || !platform::SceneManager::HasScene(name)) return;
+        shown = name;
+        core::RunReport::Emit("scene_loaded",
+                              {{"scene", name},
+                               {"liveObjects", platform::Engine::LiveObjectCount()},
+                               {"liveComponents", platform::Engine::LiveComponentCount()}});
+    });
 }
 
 int Play() {
@@ -81,6 +108,17 @@ int Play() {
         return 2;
     }
     std::string error;
+    if (g_play.runs > 0 && !g_play.autoplay) {
+        std::cerr << "--runs counts autoplay runs: add --autoplay\n";
+        return 2;
+    }
+    if (!g_play.report.empty()) {
+        if (!core::RunReport::Open(g_play.report, error)) {
+            std::cerr << "corvath: " << error << "\n";
+            return 1;
+        }
+        ReportScenes();
+    }
     if (!OpenGame(setup, error)) {
         std::cerr << "corvath: " << error << "\n";
         return 1;
@@ -103,6 +141,10 @@ int Play() {
     StartGame(setup);
     ArmDevPanels(g_play.panel, g_play.kit);
     ArmDevDialog(g_play.dialog);
+    if (g_play.autoplay)
+        Autoplay::Start({.runs = g_play.runs,
+                         .arenaEvery = g_play.arenaEvery,
+                         .seed = static_cast<unsigned>(seed)});
     if (IsHeadless() && g_play.frames <= 0)
         std::cerr << "Running headless without a frame limit: press Ctrl-C (or send SIGTERM to "
                      "process "
@@ -119,6 +161,7 @@ int Play() {
         platform::Engine::Step(dt);
         if (g_stopSignal) platform::Application::Quit();
         if (platform::Application::QuitRequested()) break;
+        if (Autoplay::Finished()) break;
         if (pace) {
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
@@ -129,6 +172,7 @@ int Play() {
         std::cerr << "Could not write the screenshot " << g_play.screenshot << "\n";
         rc = 1;
     }
+    core::RunReport::Close();
     StopGame();
     // Quitting saves the stored settings.
     platform::PlayerPrefs::Close();
@@ -164,6 +208,17 @@ void AddPlayCommand(CLI::App& cli) {
                     "Development: open an account dialog with an error mark and a toast "
                     "(login, login-phone, dial-codes, register, confirm, signup, forgot, reset, "
                     "nonet, account, account-signed-in, delete)");
+    cmd->add_flag("--autoplay", g_play.autoplay,
+                  "Play through the inputs a player has: the hub's level start, fights, the "
+                  "final chest, the portal (tests, balancing, soak runs)");
+    cmd->add_option("--report", g_play.report,
+                    "Write what happens as JSON lines to FILE (one per event, a summary last)");
+    cmd->add_option("--runs", g_play.runs,
+                    "With --autoplay: stop after N runs (hub to battle and back), N >= 1")
+        ->check(AtLeast(1));
+    cmd->add_option("--arena-every", g_play.arenaEvery,
+                    "With --autoplay: every N-th run in the arena once it is unlocked (0: never)")
+        ->check(CLI::NonNegativeNumber);
     cmd->callback([] { throw CLI::RuntimeError(Play()); });
 }
 

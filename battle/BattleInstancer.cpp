@@ -58,13 +58,24 @@ void BattleInstancer::Instantiate(const Placement& p) {
         // Characters keep the depth of their template, so a goblin from a barrel
         // stands in front of it like every other character.
         const bool character = p.role == Placement::Role::Goblin || p.isBoss;
-        t.localPosition = {p.x, p.y, t.localPosition.z + (character ? 0 : p.z)};
+        const bool clearObject =
+            p.role == Placement::Role::FinalChest || p.role == Placement::Role::Portal;
+        t.localPosition = {p.x, p.y, clearObject ? p.z : t.localPosition.z + (character ? 0 : p.z)};
         t.localRotation = std::fmod(p.rotation, 360.0f);
         if (p.isBoss) {
             t.localScale = {kBossScale, kBossScale};
             // The character rolls the boss' strength and look when it starts.
             if (auto* c = g->GetComponent<combat::Character>()) c->isBoss = true;
         }
+        if (p.isSpawn)
+            if (auto* c = g->GetComponent<combat::Character>()) c->isSpawn = true;
+        // The chest's own script takes over from here: it falls to where the last
+        // enemy died and opens once grounded.
+        if (p.role == Placement::Role::FinalChest) {
+            g->name = kFinalChestName;
+            finalChest_ = g;
+        }
+        if (p.role == Placement::Role::Portal) portal_ = g;
         if (auto* tile = g->GetComponent<dungeon::WallScript>()) tile->num = p.floorNumber;
         const char* folder = setup ? ThemeFolder(setup->theme) : nullptr;
         if (auto* look = g->GetComponent<BattleTileLook>())
@@ -90,6 +101,8 @@ void BattleInstancer::ClearAll(bool immediate) {
         if (g && !(level && g->transform().IsChildOf(&level->transform()))) destroy(g);
     }
     levelRoot_.reset();
+    finalChest_.reset();
+    portal_.reset();
     made_.clear();
     shadeBuilt_ = false;
     warned3d_ = false;

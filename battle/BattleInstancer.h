@@ -43,11 +43,17 @@ class BattleInstancer : public dungeon::LevelInstancer {
     // The parent of this level's instances; null before the first one.
     platform::GameObject* levelRoot() const { return levelRoot_.get(); }
 
+    // The level's final chest and portal once the level is cleared; null before.
+    platform::GameObject* finalChest() const { return finalChest_.get(); }
+    platform::GameObject* portal() const { return portal_.get(); }
+
     static constexpr float kBossScale = 1.35f;
+    static constexpr const char* kFinalChestName = "FinalChest";
 
   private:
     std::vector<platform::Ref<platform::GameObject>> made_;
     platform::Ref<platform::GameObject> levelRoot_;
+    platform::Ref<platform::GameObject> finalChest_, portal_;
     std::unordered_set<uint64_t> shadeCells_;  // floors lying under a wall's face
     bool shadeBuilt_ = false;                  // for the level being instanced
     bool warned3d_ = false;

@@ -3,15 +3,19 @@
 #include "dungeon/WallScript.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/Log.h"
+#include "presentation/SoundManager.h"
 
 namespace battle {
 
 BattleStarter* BattleStarter::instance = nullptr;
+platform::Vec3 BattleStarter::finalChestCoord;
 
 namespace {
 
-const platform::ClassState::Registrar kReset("BattleStarter",
-                                             [] { BattleStarter::instance = nullptr; });
+const platform::ClassState::Registrar kReset("BattleStarter", [] {
+    BattleStarter::instance = nullptr;
+    BattleStarter::finalChestCoord = {};
+});
 
 }  // namespace
 
@@ -40,6 +44,12 @@ void BattleStarter::Awake() {
     instance = this;
     instancer.root = gameObject();
     starter.BecomeInstance();
+    finalChestCoord = {};
+}
+
+void BattleStarter::Generate() {
+    if (generated_) return;
+    generated_ = true;
     starter.dungeonStarter();
     platform::log::Info("Battle scene: " + std::to_string(builder.level().rooms.size()) +
                         " rooms, theme " + std::to_string(starter.theme));
@@ -47,6 +57,17 @@ void BattleStarter::Awake() {
         const platform::Vec2 s = HeroStart();
         hero->transform().SetPosition({s.x, s.y, hero->transform().position().z});
     }
+}
+
+void BattleStarter::SpawnChest() {
+    starter.SpawnChest(finalChestCoord.x, finalChestCoord.y, kChestDepth);
+    presentation::SoundManager::Play(presentation::Sound::WinBattle);
+}
+
+void BattleStarter::SetPortal() {
+    const platform::Vec3 at =
+        portalPoint ? portalPoint->transform().position() : dungeon::WallScript::posCenter;
+    starter.SetPortal(at.x, at.y);
 }
 
 void BattleStarter::Update() {

@@ -7,12 +7,14 @@ namespace dungeon {
 
 struct Placement {
     enum class Role {
-        Tile,       // a map tile (floor, wall, corner, corridor piece)
-        Start,      // the start object
-        Exit,       // the exit object (the level boss in 2D mode)
-        Scattered,  // an object of a spawn option
-        Door,       // a door over an opened room wall
-        Goblin,     // a goblin placed outside the generator (group spawner, barrel)
+        Tile,        // a map tile (floor, wall, corner, corridor piece)
+        Start,       // the start object
+        Exit,        // the exit object (the level boss in 2D mode)
+        Scattered,   // an object of a spawn option
+        Door,        // a door over an opened room wall
+        Goblin,      // a goblin placed outside the generator (group spawner, barrel)
+        FinalChest,  // the level's final chest, dropped when the level is cleared
+        Portal,      // the exit portal, opened when the level is cleared
     };
 
     Role role = Role::Tile;
@@ -32,6 +34,18 @@ struct Placement {
     bool isSpawn = false;  // Goblin from a barrel: not counted towards level clear
 
     bool operator==(const Placement&) const = default;
+
+    // One object the level's clear adds at a world position (FinalChest, Portal);
+    // its depth is z itself, not added to the template's.
+    static Placement At(Role role, std::string templ, float x, float y, float z) {
+        Placement p;
+        p.role = role;
+        p.templateName = std::move(templ);
+        p.x = x;
+        p.y = y;
+        p.z = z;
+        return p;
+    }
 
     // A goblin of the given template at a world position.
     static Placement Goblin(std::string templ, float x, float y, float z) {

@@ -127,6 +127,24 @@ void dungeonBuilderStarter::SpawnGoblin(float x, float y, float z) {
     dungeonBuilder->instancer->Instantiate(p);
 }
 
+void dungeonBuilderStarter::SpawnChest(float landingX, float landingY, float chestDepth) {
+    if (!dungeonBuilder || !dungeonBuilder->instancer) {
+        platform::log::Warn("dungeonBuilderStarter: no level to drop the final chest into");
+        return;
+    }
+    dungeonBuilder->instancer->Instantiate(Placement::At(
+        Placement::Role::FinalChest, chest, landingX, landingY + kChestDrop, chestDepth));
+}
+
+void dungeonBuilderStarter::SetPortal(float x, float y) {
+    if (!dungeonBuilder || !dungeonBuilder->instancer) {
+        platform::log::Warn("dungeonBuilderStarter: no level to open the portal in");
+        return;
+    }
+    dungeonBuilder->instancer->Instantiate(
+        Placement::At(Placement::Role::Portal, portal, x, y, kPortalDepth));
+}
+
 std::string dungeonBuilderStarter::SpawnLabel(const std::string& templ) const {
     if (templ == chest) return "chest";
     if (templ == animBarrel) return "barrel";

@@ -67,6 +67,14 @@ class dungeonBuilderStarter {
     // A goblin of a chosen type at (x, y, z), unrotated, marked as spawned (it does
     // not count towards level clear). Goes to the generator's instancer.
     void SpawnGoblin(float x, float y, float z);
+    // The level's clear: the final chest `kChestDrop` above where it will land
+    // (`landing`, the last enemy's death point), at the chest's own depth, for the
+    // chest to fall from; and the portal at `at`, depth kPortalDepth. Both go to
+    // the generator's instancer, so they leave with the level.
+    void SpawnChest(float landingX, float landingY, float chestDepth);
+    void SetPortal(float x, float y);
+    static constexpr float kChestDrop = 10;
+    static constexpr float kPortalDepth = -3;
     // The short name of a scattered template: "chest", "barrel", "crystal", "coin",
     // "goblin", "snow"; other templates as they are.
     std::string SpawnLabel(const std::string& templ) const;

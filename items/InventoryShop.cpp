@@ -28,6 +28,7 @@ platform::Ref<InventoryShop> InventoryShop::internal;
 bool InventoryShop::isFirstEnter = true;
 bool InventoryShop::Active = false;
 bool InventoryShop::isShop = false;
+std::vector<std::function<void()>> InventoryShop::onCreatedInBattle;
 
 namespace {
 
@@ -36,6 +37,7 @@ const platform::ClassState::Registrar kReset("items::InventoryShop", [] {
     InventoryShop::isFirstEnter = true;
     InventoryShop::Active = false;
     InventoryShop::isShop = false;
+    InventoryShop::onCreatedInBattle.clear();
 });
 
 struct Stats {
@@ -83,6 +85,10 @@ bool InventoryShop::SlotOf(std::string_view type, Slot& out) {
 void InventoryShop::Awake() {
     internal = platform::Ref<InventoryShop>(this);
     ItemCatalogue::Ensure();
+    const std::string scene = platform::SceneManager::GetActiveSceneName();
+    if (scene != core::kHubScene && scene != core::kInitScene)
+        for (const auto& hook : std::vector(onCreatedInBattle))
+            if (hook) hook();
 }
 
 void InventoryShop::OnDestroy() {

@@ -13,9 +13,11 @@
 // Main thread only.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "items/Merchant.h"
 #include "platform/engine/Component.h"
@@ -81,6 +83,9 @@ class InventoryShop : public platform::Component {
     static const char* NameKey(Slot s);
     static const char* PosKey(Slot s);
     static constexpr const char* kFirstEnterKey = "isFirstEnter";
+    // Run when a panel is created in a battle (any scene but the hub and the first
+    // one), before its start: the battle generates its dungeon here, once per battle.
+    static std::vector<std::function<void()>> onCreatedInBattle;
     // The slot of a record type ("Weapon" for swords and bows); false for others.
     static bool SlotOf(std::string_view type, Slot& out);
 

@@ -16,6 +16,7 @@ std::vector<StoreData> ItemCatalogue::stores;
 int ItemCatalogue::currentStore = 0;
 std::string ItemCatalogue::nameItem;
 std::shared_ptr<platform::Sprite> ItemCatalogue::spriteItem;
+std::string ItemCatalogue::keyItem;
 
 namespace {
 
@@ -24,6 +25,7 @@ const platform::ClassState::Registrar kReset("items::ItemCatalogue", [] {
     ItemCatalogue::currentStore = 0;
     ItemCatalogue::nameItem.clear();
     ItemCatalogue::spriteItem.reset();
+    ItemCatalogue::keyItem.clear();
 });
 
 using core::GameGPS;
@@ -157,6 +159,7 @@ bool ItemCatalogue::GetEquip(std::string_view name, int lvl, std::string_view ty
         t->item = key;
     }
     Inventory::AddItem(key, 1);
+    keyItem = key;
     SaveRecord(k);
     Inventory::SaveStore();
     return true;

@@ -38,6 +38,8 @@ class ItemCatalogue {
     // Display name and icon of the last grant (the crafting and chest screens show them).
     static std::string nameItem;
     static std::shared_ptr<platform::Sprite> spriteItem;
+    // Item key of the last grant that added a unit ("Fang[3]"); kept until the next.
+    static std::string keyItem;
 
     static constexpr const char* kFullAlert = "The item catalogue is full";
 

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "battle/BattleStarter.h"
+#include "battle/CharacterControls.h"
+#include "battle/GameManager.h"
 #include "combat/CameraFollow2D.h"
-#include "combat/CharacterControls.h"
 #include "combat/JoystickActive.h"
 #include "combat/JstPos.h"
 #include "combat/MapButtonLabel.h"
+#include "core/GameManager.h"
 #include "core/SceneNames.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/UIImage.h"
 #include "scenes/CombatViews.h"
 #include "scenes/DungeonTemplates.h"
+#include "scenes/FlowViews.h"
 #include "scenes/ItemViews.h"
 #include "scenes/PresentationViews.h"
 
@@ -96,8 +99,10 @@ void BuildMapButton(GameObject* canvas) {
 void BuildBattleScene() {
     RegisterDungeonTemplates();
 
+    GameObject::Create("GameManager")->AddComponent<core::GameManager>();
     // The controller first, so the hero has moved when the camera follows it.
-    GameObject::Create("CharacterControls")->AddComponent<combat::CharacterControls>();
+    auto* controls =
+        GameObject::Create("CharacterControls")->AddComponent<battle::CharacterControls>();
 
     GameObject* hero = Resources::Instantiate(kHeroTemplate);
     BuildCombat();
@@ -115,6 +120,7 @@ void BuildBattleScene() {
     point->transform().localPosition.z = 0.9f;
     point->AddComponent<SpriteRenderer>()->sprite = Resources::Load<Sprite>("Objects/PortalSeal");
 
+    // Before the equipment panel: the panel's creation generates the dungeon.
     GameObject* dungeonObj = GameObject::Create("Dungeon");
     auto* starter = dungeonObj->AddComponent<battle::BattleStarter>();
     starter->hero = hero;
@@ -131,11 +137,15 @@ void BuildBattleScene() {
     BuildJoystick(canvas);
     BuildAttackButtons(canvas);
     BuildMapButton(canvas);
+    BuildBattleFlow(canvas, controls);
     BuildBattleItemPanel(canvas);
     BuildBattlePresentation(canvas);
 }
 
 void RegisterBattleScene() {
+    // The flow of a battle plugs into the layers below (the dungeon's start, the
+    // character hooks, StartBattle's upper parts).
+    battle::GameManager::Connect();
     RegisterDungeonTemplates();
     SceneManager::RegisterScene(core::kBattleScene, BuildBattleScene);
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The battle scene "SampleScene": the dungeon of GameManager's current level, the
 // hero in its start room, the following camera, and the battle screen with the
-// joystick (bottom left) and the map button (top right).
+// joystick (bottom left), the map button (top right), the attack buttons, and the
+// flow's progress bar, exit buttons and panels (FlowViews.h).
 //
-// RegisterBattleScene() registers the scene and its templates; BuildBattleScene()
-// is what the scene runs (tests call it directly inside a construction scope).
+// RegisterBattleScene() registers the scene, its templates and the battle flow's
+// hooks (battle::GameManager::Connect: without them the scene has no dungeon);
+// BuildBattleScene() is what the scene runs.
 
 namespace scenes {
 

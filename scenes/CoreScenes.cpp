@@ -7,6 +7,7 @@
 #include "account/UserLoginObj.h"
 #include "core/GameGPSLoader.h"
 #include "core/GameLoadManager.h"
+#include "core/GameManager.h"
 #include "core/SceneNames.h"
 #include "core/TimeManager.h"
 #include "platform/engine/GameObject.h"
@@ -48,6 +49,7 @@ void BuildLoading() {
 }
 
 void BuildHub() {
+    platform::GameObject::Create("GameManager")->AddComponent<core::GameManager>();
     BuildHubBackdrop();
     BuildExtras(core::kHubScene);
 }

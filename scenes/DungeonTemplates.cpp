@@ -7,6 +7,7 @@
 #include "battle/BattleGoblinSpawn.h"
 #include "battle/BattleThemeLook.h"
 #include "battle/BattleTileLook.h"
+#include "battle/PortalScript.h"
 #include "combat/Character.h"
 #include "combat/CharacterRig.h"
 #include "combat/CombatTemplates.h"
@@ -190,6 +191,7 @@ void RegisterDungeonTemplates() {
         loop->frames = {"Objects/Portal0", "Objects/Portal1", "Objects/Portal2", "Objects/Portal3"};
         loop->fps = 8;
         g->AddComponent<CircleCollider2D>(CircleCollider2DDef{.radius = 0.8f, .isTrigger = true});
+        g->AddComponent<battle::PortalScript>();
         return g;
     });
 

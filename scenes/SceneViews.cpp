@@ -3,7 +3,9 @@
 #include "scenes/ItemViews.h"
 #include "scenes/PresentationViews.h"
 
+#include "core/ControlNames.h"
 #include "core/GameLoadManager.h"
+#include "core/GameManager.h"
 #include "core/SceneNames.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -113,9 +115,9 @@ void BuildLoadingView() {
 }
 
 void EnterDungeon() {
-    // Until the level panel starts runs, the hub goes straight to the stored level.
-    core::GameLoadManager::NameScene = core::kBattleScene;
-    SceneManager::LoadScene(core::kLoadingScene);
+    // Until the level panel starts runs, the hub goes straight to the highest level.
+    core::GameManager::lvlGeneral = core::GameManager::lvlMax;
+    core::GameManager::StartBattle(false);
 }
 
 // Return or Space does what the button does.
@@ -134,7 +136,7 @@ void BuildHubBackdrop() {
     title->bold = true;
     title->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 170}, {900, 100});
 
-    auto* enter = Picture(canvas, "EnterButton", "UI/Button");
+    auto* enter = Picture(canvas, core::controls::kEnterDungeon, "UI/Button");
     enter->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 40}, {420, 96});
     auto* button = enter->gameObject()->AddComponent<Button>();
     button->targetGraphic = Ref<Graphic>(enter);

@@ -368,6 +368,10 @@ int Engine::LiveComponentCount() {
     return static_cast<int>(S().registry.size() - S().registryHoles);
 }
 
+int Engine::LiveObjectCount() {
+    return GameObject::LiveCount();
+}
+
 // ---------------- scenes ----------------
 
 void SceneManager::RegisterScene(std::string name, Builder builder) {

@@ -69,7 +69,12 @@ class Engine {
 
     // Destroys every object at once without calling them (a fresh process state).
     static void Teardown();
+    // What is alive now: components the engine calls, and game objects in memory
+    // (in any scene, kept across scene changes, or not yet freed). A scene change
+    // that leaves nothing behind brings both back to the same numbers each time
+    // the same scene is shown again.
     static int LiveComponentCount();
+    static int LiveObjectCount();
 
   private:
     friend class GameObject;

@@ -9,9 +9,22 @@
 
 namespace platform {
 
-GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this) {}
+namespace {
+// Game objects in memory, in any scene or none (a template being built, an
+// object detached for destruction): what a soak run watches for leaks.
+int g_liveObjects = 0;
+}  // namespace
+
+GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this) {
+    ++g_liveObjects;
+}
+
+int GameObject::LiveCount() {
+    return g_liveObjects;
+}
 
 GameObject::~GameObject() {
+    --g_liveObjects;
     // Children first, then own components (they may look at their parent).
     transform_.children_.Clear();
     components_.clear();

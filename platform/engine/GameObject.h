@@ -32,6 +32,8 @@ class GameObject final : public Object {
     GameObject& operator=(const GameObject&) = delete;
 
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    // Game objects in memory now, wherever they are (Engine::LiveObjectCount).
+    static int LiveCount();
 
     std::string name;
     std::string tag = "Untagged";

@@ -161,6 +161,30 @@ TEST_F(Objects, ObjectsMadeWhileASceneUnloadsGoWithIt) {
     EXPECT_TRUE(Calls().empty());
 }
 
+TEST_F(Objects, LiveCountsComeBackToTheSameNumbersWhenASceneIsShownAgain) {
+    // A scene with a hierarchy, a component, and an object destroyed later.
+    SceneManager::RegisterScene("TestCountA", [] {
+        auto* root = GameObject::Create("root");
+        GameObject::Create("child", &root->transform())->AddComponent<Probe>("c");
+        GameObject::Create("late");
+    });
+    SceneManager::RegisterScene("TestCountB", [] { GameObject::Create("only"); });
+    SceneManager::LoadScene("TestCountA");
+    Engine::Step(0.01f);
+    const int objects = Engine::LiveObjectCount(), components = Engine::LiveComponentCount();
+    EXPECT_GE(objects, 3);
+    Destroy(GameObject::Find("late"));
+    Engine::Step(0.01f);
+    EXPECT_EQ(Engine::LiveObjectCount(), objects - 1) << "a destroyed object is freed";
+    SceneManager::LoadScene("TestCountB");
+    Engine::Step(0.01f);
+    EXPECT_EQ(Engine::LiveObjectCount(), objects - 2);
+    SceneManager::LoadScene("TestCountA");
+    Engine::Step(0.01f);
+    EXPECT_EQ(Engine::LiveObjectCount(), objects);
+    EXPECT_EQ(Engine::LiveComponentCount(), components);
+}
+
 TEST_F(Objects, AsyncLoadWaitsForActivation) {
     SceneManager::RegisterScene("TestAsync", [] { GameObject::Create("async"); });
     auto op = SceneManager::LoadSceneAsync("TestAsync");

@@ -1,0 +1,620 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "battle/BattleStarter.h"
+#include "battle/CharacterControls.h"
+#include "battle/PortalScript.h"
+#include "combat/ActiveSpellManager.h"
+#include "combat/AttackButtons.h"
+#include "combat/Character.h"
+#include "core/ControlNames.h"
+#include "core/GameManager.h"
+#include "core/RunReport.h"
+#include "core/SceneNames.h"
+#include "dungeon/Level.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+
+namespace app {
+
+using combat::Character;
+using platform::GameObject;
+using platform::Input;
+using platform::KeyCode;
+using platform::Vec2;
+namespace controls = core::controls;
+
+// ---------------- memory ----------------
+
+namespace {
+
+long StatusKb(const char* field) {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(f, line))
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
+    return 0;
+}
+
+}  // namespace
+
+long PeakRssKb() {
+    return StatusKb("VmHWM");
+}
+long RssKb() {
+    return StatusKb("VmRSS");
+}
+void ResetPeakRss() {
+    // Linux: "5" resets the peak resident size to the current one.
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+// ---------------- the player ----------------
+
+namespace {
+
+// Seconds the autoplayer waits for a chest it stands at to open and for the
+// portal before it takes the exit's shortcut, in frames of 60 a second.
+constexpr int kChestFrames = 90, kChestGiveUp = 1500, kPortalGiveUp = 2400;
+constexpr int kSettleFrames = 20;    // frames a new scene is left alone
+constexpr float kLowHealth = 0.35f;  // of the start health: drink
+constexpr float kSpellRange = 3.5f;
+constexpr int kMaxArenaStages = 2;  // stages played before leaving with the loot
+
+const std::array<KeyCode, 4> kWalkKeys = {KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D};
+
+// The walkable cells of the level: room and corridor floors.
+class Grid {
+  public:
+    void Build(const dungeon::Level& level, float scale) {
+        scale_ = scale > 0 ? scale : 1;
+        if (level.map.empty()) return;
+        minX_ = maxX_ = level.map.front().x;
+        minY_ = maxY_ = level.map.front().y;
+        for (const auto& t : level.map) {
+            minX_ = std::min(minX_, t.x);
+            maxX_ = std::max(maxX_, t.x);
+            minY_ = std::min(minY_, t.y);
+            maxY_ = std::max(maxY_, t.y);
+        }
+        w_ = maxX_ - minX_ + 1;
+        h_ = maxY_ - minY_ + 1;
+        open_.assign(static_cast<size_t>(w_ * h_), 0);
+        std::vector<uint8_t> wall(open_.size(), 0);
+        for (const auto& t : level.map) {
+            const size_t i = Index(t.x, t.y);
+            if (t.type == dungeon::MapTile::kRoomFloor ||
+                t.type == dungeon::MapTile::kCorridorFloor)
+                open_[i] = 1;
+            else if (!t.isDoor)
+                wall[i] = 1;
+        }
+        for (size_t i = 0; i < open_.size(); ++i)
+            if (wall[i]) open_[i] = 0;
+        built_ = true;
+    }
+    bool built() const { return built_; }
+    bool Open(int x, int y) const {
+        return x >= minX_ && x <= maxX_ && y >= minY_ && y <= maxY_ && open_[Index(x, y)];
+    }
+    std::array<int, 2> CellOf(Vec2 p) const {
+        return {static_cast<int>(std::lround(p.x / scale_)),
+                static_cast<int>(std::lround(p.y / scale_))};
+    }
+    Vec2 Centre(int x, int y) const {
+        return {static_cast<float>(x) * scale_, static_cast<float>(y) * scale_};
+    }
+    // Cells from `from` to the first of `goals` reached (breadth first, eight ways,
+    // no corner cut), without `from`; empty when none is reachable.
+    std::vector<std::array<int, 2>> Path(std::array<int, 2> from,
+                                         const std::vector<std::array<int, 2>>& goals) const {
+        std::vector<std::array<int, 2>> out;
+        if (!built_ || !Open(from[0], from[1]) || goals.empty()) return out;
+        std::vector<int> parent(open_.size(), -2);
+        std::vector<uint8_t> goal(open_.size(), 0);
+        for (const auto& g : goals)
+            if (Open(g[0], g[1])) goal[Index(g[0], g[1])] = 1;
+        std::deque<int> q;
+        const int start = static_cast<int>(Index(from[0], from[1]));
+        parent[static_cast<size_t>(start)] = -1;
+        q.push_back(start);
+        int found = -1;
+        static constexpr int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
+                                             {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+        while (!q.empty() && found < 0) {
+            const int i = q.front();
+            q.pop_front();
+            if (goal[static_cast<size_t>(i)]) {
+                found = i;
+                break;
+            }
+            const int x = i % w_ + minX_, y = i / w_ + minY_;
+            for (const auto& s : kSteps) {
+                const int nx = x + s[0], ny = y + s[1];
+                if (!Open(nx, ny)) continue;
+                if (s[0] != 0 && s[1] != 0 && (!Open(x + s[0], y) || !Open(x, y + s[1]))) continue;
+                const size_t n = Index(nx, ny);
+                if (parent[n] != -2) continue;
+                parent[n] = i;
+                q.push_back(static_cast<int>(n));
+            }
+        }
+        if (found < 0) return out;
+        for (int i = found; i != start; i = parent[static_cast<size_t>(i)])
+            out.push_back({i % w_ + minX_, i / w_ + minY_});
+        std::reverse(out.begin(), out.end());
+        return out;
+    }
+
+  private:
+    size_t Index(int x, int y) const { return static_cast<size_t>((y - minY_) * w_ + (x - minX_)); }
+    bool built_ = false;
+    float scale_ = 1;
+    int minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0, w_ = 0, h_ = 0;
+    std::vector<uint8_t> open_;
+};
+
+struct State {
+    AutoplayOptions options;
+    bool active = false;
+    std::mt19937 rng;
+
+    // ---- inputs in flight ----
+    std::array<bool, static_cast<size_t>(KeyCode::Count)> held{};
+    std::vector<KeyCode> tapped;  // pressed last frame, released this one
+    bool pointerDown = false;
+    Vec2 pointerAt;
+
+    // ---- where we are ----
+    std::string scene;
+    int sceneFrames = 0;
+    int runsStarted = 0, runsDone = 0;
+    bool inRun = false;  // a battle was entered since the hub
+
+    // ---- the battle ----
+    Grid grid;
+    std::vector<std::array<int, 2>> path;
+    int pathAge = 0;
+    Vec2 lastPos;
+    int stuckCheck = 0, unstick = 0;
+    Vec2 unstickDir;
+    int chestFrames = 0, chestAge = 0, portalAge = 0;
+    bool chestDone = false;
+    int arenaStages = 0;
+    int closeFrames = 0;  // frames beside an enemy that the blade does not reach
+    bool runArena = false;
+
+    // ---- the hub ----
+    int hubStep = 0, hubWait = 0;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+// ---- presses ----
+
+void Hold(KeyCode k, bool down) {
+    auto& h = S().held[static_cast<size_t>(k)];
+    if (h == down) return;
+    h = down;
+    Input::FeedKey(k, down);
+}
+
+void ReleaseWalk() {
+    for (KeyCode k : kWalkKeys) Hold(k, false);
+}
+
+void Tap(KeyCode k) {
+    if (S().held[static_cast<size_t>(k)]) return;
+    Input::FeedKey(k, true);
+    S().tapped.push_back(k);
+}
+
+// A button that a player can press now: shown, enabled and interactable.
+platform::Button* Pressable(const char* name) {
+    GameObject* g = GameObject::Find(name);
+    if (!g || !g->activeInHierarchy()) return nullptr;
+    auto* b = g->GetComponent<platform::Button>();
+    if (!b || !b->isActiveAndEnabled() || !b->IsInteractable()) return nullptr;
+    return b;
+}
+
+bool Press(platform::Button* b) {
+    if (!b || S().pointerDown) return false;
+    auto* rt = b->gameObject()->GetComponent<platform::RectTransform>();
+    if (!rt) return false;
+    const platform::Rect r = rt->screenRect();
+    S().pointerAt = {r.x + r.width / 2, r.y + r.height / 2};
+    Input::FeedPointer(S().pointerAt);
+    Input::FeedPointer(S().pointerAt, 0, true);
+    S().pointerDown = true;
+    return true;
+}
+
+bool Press(const char* name) {
+    return Press(Pressable(name));
+}
+
+bool Shown(const platform::Ref<GameObject>& g) {
+    return g && g->activeInHierarchy();
+}
+
+// ---- walking ----
+
+// Holds the keys that move towards `to`; false when there already.
+bool WalkTowards(Vec2 from, Vec2 to, float near = 0.12f) {
+    const Vec2 d = to - from;
+    const bool x = std::fabs(d.x) > near, y = std::fabs(d.y) > near;
+    Hold(KeyCode::D, x && d.x > 0);
+    Hold(KeyCode::A, x && d.x < 0);
+    Hold(KeyCode::W, y && d.y > 0);
+    Hold(KeyCode::S, y && d.y < 0);
+    return x || y;
+}
+
+// Follows the grid towards the nearest of `goals`; false when there is no way.
+bool FollowPath(Vec2 hero, const std::vector<std::array<int, 2>>& goals) {
+    State& s = S();
+    if (s.unstick > 0) {
+        --s.unstick;
+        WalkTowards(hero, hero + s.unstickDir, 0);
+        return true;
+    }
+    if (s.path.empty() || ++s.pathAge > 12) {
+        s.path = s.grid.Path(s.grid.CellOf(hero), goals);
+        s.pathAge = 0;
+    }
+    // Drop the cells already reached.
+    while (!s.path.empty()) {
+        const Vec2 c = s.grid.Centre(s.path.front()[0], s.path.front()[1]);
+        if ((c - hero).Length() > 0.3f) break;
+        s.path.erase(s.path.begin());
+    }
+    if (s.path.empty()) return false;
+    const Vec2 next = s.grid.Centre(s.path.front()[0], s.path.front()[1]);
+    WalkTowards(hero, next, 0.08f);
+    // Stuck against something (an enemy's body, a wall's corner): step aside a moment.
+    if (++s.stuckCheck >= 40) {
+        s.stuckCheck = 0;
+        if ((hero - s.lastPos).Length() < 0.25f) {
+            std::uniform_int_distribution<int> pick(0, 3);
+            static constexpr float kDirs[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            const auto& d = kDirs[pick(s.rng)];
+            s.unstickDir = {d[0], d[1]};
+            s.unstick = 15;
+            s.path.clear();
+        }
+        s.lastPos = hero;
+    }
+    return true;
+}
+
+std::vector<std::array<int, 2>> Around(Vec2 p) {
+    const auto c = S().grid.CellOf(p);
+    std::vector<std::array<int, 2>> out;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) out.push_back({c[0] + dx, c[1] + dy});
+    return out;
+}
+
+// ---- fighting ----
+
+bool ButtonReady(int button) {
+    auto* ab = combat::AttackButtons::instance;
+    platform::Button* b = ab ? ab->ButtonOf(button) : nullptr;
+    return b && b->isActiveAndEnabled() && b->IsInteractable();
+}
+
+void Fight(Character& hero, Character& target) {
+    const Vec2 h = hero.transform().position().xy();
+    const Vec2 e = target.transform().position().xy();
+    const Vec2 d = e - h;
+    const float dist = d.Length();
+    const bool archer = combat::ActiveSpellManager::heroClass == combat::kArcher;
+    if (combat::ActiveSpellManager::isInAction) {
+        ReleaseWalk();
+        return;
+    }
+    // Spells first when the enemy is near: each unlocked slot whose dial is full.
+    if (dist < kSpellRange)
+        for (int slot = 1; slot <= 4; ++slot)
+            if (!combat::AttackButtons::SlotLocked(slot, core::GameManager::lvlMax) &&
+                ButtonReady(slot)) {
+                ReleaseWalk();
+                Tap(combat::AttackButtons::kKeys[static_cast<size_t>(slot)]);
+                return;
+            }
+    // In reach of the hero's blade (its attack area holds an enemy) or of its bow
+    // (lined up): strike.
+    const bool inReach =
+        !hero.Enemies.empty() &&
+        std::any_of(hero.Enemies.begin(), hero.Enemies.end(), [](const auto& r) { return r; });
+    const bool lined = archer && dist < 9 && (std::fabs(d.x) < 0.4f || std::fabs(d.y) < 0.4f);
+    if (inReach || lined) {
+        ReleaseWalk();
+        // Face it first: a tap of the key that points at it.
+        KeyCode face = std::fabs(d.x) >= std::fabs(d.y) ? (d.x > 0 ? KeyCode::D : KeyCode::A)
+                                                        : (d.y > 0 ? KeyCode::W : KeyCode::S);
+        const combat::Facing want = face == KeyCode::D   ? combat::Facing::Right
+                                    : face == KeyCode::A ? combat::Facing::Left
+                                    : face == KeyCode::W ? combat::Facing::Up
+                                                         : combat::Facing::Down;
+        if (hero.rig() && hero.rig()->facing() != want && dist > 0.3f) {
+            Tap(face);
+            return;
+        }
+        if (ButtonReady(0)) Tap(combat::AttackButtons::kKeys[0]);
+        return;
+    }
+    if (dist < 1.3f && !archer) {
+        // Close but not in the area yet: step to it, and now and then back a little,
+        // as a player shuffles until the blade reaches.
+        State& s = S();
+        const int phase = s.closeFrames++ % 40;
+        if (phase < 30)
+            WalkTowards(h, e, 0.05f);
+        else
+            WalkTowards(h, h - d, 0.05f);
+        return;
+    }
+    S().closeFrames = 0;
+    if (!FollowPath(h, Around(e))) WalkTowards(h, e);
+}
+
+Character* NearestEnemy(const Character& hero) {
+    Character* best = nullptr;
+    float bestD = 0;
+    const Vec2 h = hero.transform().position().xy();
+    for (Character* c : Character::Living()) {
+        if (!c || c->isPlayer || !c->alive()) continue;
+        const float d = (c->transform().position().xy() - h).Length();
+        if (!best || d < bestD) {
+            best = c;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+void DrinkIfLow(const Character& hero) {
+    if (hero.StartHealth <= 0 || hero.curHealth > kLowHealth * hero.StartHealth) return;
+    platform::Button* b = Pressable(controls::kHealthPotion);
+    if (!b)
+        if (auto* cc = battle::CharacterControls::instance; cc && Shown(cc->healthPotionButton))
+            if (auto* btn = cc->healthPotionButton->GetComponentInChildren<platform::Button>())
+                if (btn->IsInteractable()) b = btn;
+    Press(b);
+}
+
+void Battle() {
+    State& s = S();
+    auto* cc = battle::CharacterControls::instance;
+    if (!cc) return;
+    // Panels first: they take every press.
+    if (Shown(cc->PanelWin)) {
+        ReleaseWalk();
+        Press(controls::kWinReturn);
+        return;
+    }
+    if (Shown(cc->PanelNextStage)) {
+        ReleaseWalk();
+        if (++s.arenaStages < kMaxArenaStages && Press(controls::kNextStage)) return;
+        Press(controls::kStageLeave);
+        return;
+    }
+    if (Shown(cc->exitPanel)) {
+        ReleaseWalk();
+        // Asked to leave only when the hero is down for good.
+        Press(Shown(cc->PanelLose) ? controls::kExitLeave : controls::kExitStay);
+        return;
+    }
+    if (Shown(cc->PanelLose)) {
+        ReleaseWalk();
+        if (!Press(controls::kRespawn)) Press(controls::kLoseLeave);
+        return;
+    }
+    if (Shown(cc->PanelItemsRec)) {
+        Press(controls::kLootClose);
+        return;
+    }
+    Character* hero = Character::Hero();
+    if (!hero || !hero->alive()) {
+        ReleaseWalk();
+        return;
+    }
+    if (!s.grid.built())
+        if (auto* starter = battle::BattleStarter::instance; starter && starter->generated())
+            s.grid.Build(starter->builder.level(), starter->builder.tileScaling);
+    DrinkIfLow(*hero);
+    const Vec2 h = hero->transform().position().xy();
+
+    if (!Shown(cc->buttonExit)) {
+        if (Character* target = NearestEnemy(*hero))
+            Fight(*hero, *target);
+        else
+            ReleaseWalk();
+        return;
+    }
+    // Cleared: enemies spawned later still get a blow on the way when they come close.
+    if (Character* target = NearestEnemy(*hero);
+        target && (target->transform().position().xy() - h).Length() < 1.2f) {
+        Fight(*hero, *target);
+        return;
+    }
+    auto* starter = battle::BattleStarter::instance;
+    GameObject* chest = starter ? starter->instancer.finalChest() : nullptr;
+    if (!s.chestDone && chest && ++s.chestAge < kChestGiveUp) {
+        const Vec2 landing = battle::BattleStarter::finalChestCoord.xy();
+        if ((landing - h).Length() < 0.5f) {
+            ReleaseWalk();
+            if (++s.chestFrames >= kChestFrames) s.chestDone = true;
+        } else if (!FollowPath(h, {s.grid.CellOf(landing)})) {
+            WalkTowards(h, landing);
+        }
+        return;
+    }
+    s.chestDone = true;
+    if (battle::PortalScript::isInPortal) {
+        ReleaseWalk();
+        Press(controls::kLevelExit);
+        return;
+    }
+    GameObject* portal = starter ? starter->instancer.portal() : nullptr;
+    if (!portal || ++s.portalAge > kPortalGiveUp) {
+        // No way found: the exit button takes the hero there.
+        ReleaseWalk();
+        Press(controls::kLevelExit);
+        return;
+    }
+    const Vec2 at = portal->transform().position().xy();
+    if (!FollowPath(h, {s.grid.CellOf(at)})) WalkTowards(h, at, 0.05f);
+}
+
+void Hub() {
+    State& s = S();
+    ReleaseWalk();
+    if (s.hubWait > 0) {
+        --s.hubWait;
+        return;
+    }
+    // Step 0: choose and open; step 1: the opened panel's start.
+    if (s.hubStep == 0) {
+        s.runArena = s.options.arenaEvery > 0 && (s.runsStarted + 1) % s.options.arenaEvery == 0 &&
+                     Pressable(controls::kArena) != nullptr;
+        if (s.runArena ? Press(controls::kArena) : Press(controls::kLevelSelect)) {
+            s.hubStep = 1;
+            s.hubWait = 20;
+            return;
+        }
+        if (Press(controls::kEnterDungeon)) {
+            s.hubStep = 2;
+            ++s.runsStarted;
+        }
+        return;
+    }
+    if (s.hubStep == 1) {
+        if (Press(s.runArena ? controls::kArenaFight : controls::kLevelFight)) {
+            s.hubStep = 2;
+            ++s.runsStarted;
+            return;
+        }
+        // The arena would not open (not unlocked yet): a dungeon run instead.
+        s.hubStep = 0;
+        if (s.runArena) s.runArena = false;
+        if (!Press(controls::kLevelSelect)) Press(controls::kEnterDungeon);
+    }
+}
+
+void SceneChanged(const std::string& name) {
+    State& s = S();
+    const std::string was = s.scene;
+    s.scene = name;
+    s.sceneFrames = 0;
+    ReleaseWalk();
+    if (name == core::kBattleScene) {
+        if (!s.inRun) ResetPeakRss();
+        s.inRun = true;
+        s.grid = Grid{};
+        s.path.clear();
+        s.chestDone = false;
+        s.chestFrames = s.chestAge = s.portalAge = 0;
+        s.unstick = s.stuckCheck = 0;
+        if (!core::GameManager::arena) s.arenaStages = 0;
+    }
+    if (name == core::kHubScene) {
+        s.hubStep = 0;
+        s.hubWait = 0;
+    }
+}
+
+void Frame() {
+    State& s = S();
+    if (!s.active) return;
+    for (KeyCode k : s.tapped) Input::FeedKey(k, false);
+    s.tapped.clear();
+    if (s.pointerDown) {
+        Input::FeedPointer(s.pointerAt, 0, false);
+        s.pointerDown = false;
+        return;
+    }
+    const std::string name = platform::SceneManager::GetActiveSceneName();
+    if (name != s.scene) SceneChanged(name);
+    if (++s.sceneFrames == 2 && name == core::kHubScene && s.inRun) {
+        // Back in the hub after a battle: one run done, the scene change behind it.
+        s.inRun = false;
+        ++s.runsDone;
+        core::RunReport::Emit("run_end",
+                              {{"run", s.runsDone},
+                               {"peakRssKb", PeakRssKb()},
+                               {"rssKb", RssKb()},
+                               {"liveObjects", platform::Engine::LiveObjectCount()},
+                               {"liveComponents", platform::Engine::LiveComponentCount()},
+                               {"lvlMax", core::GameManager::lvlMax}},
+                              {{"runs", 1}});
+    }
+    if (s.sceneFrames < kSettleFrames) return;
+    if (s.options.runs > 0 && s.runsDone >= s.options.runs) {
+        ReleaseWalk();
+        return;
+    }
+    if (name == core::kBattleScene)
+        Battle();
+    else if (name == core::kHubScene)
+        Hub();
+}
+
+}  // namespace
+
+void Autoplay::Start(const AutoplayOptions& options) {
+    State& s = S();
+    s = State{};
+    s.options = options;
+    s.rng.seed(options.seed);
+    s.active = true;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        // Before the input layer applies the frame's events, so they count this frame.
+        platform::Engine::AddFrameHook(
+            platform::FramePhase::Input, [] { Frame(); }, Input::kBeginFrameOrder - 10);
+    }
+    ResetPeakRss();
+    platform::log::Info("Autoplay: on" + (options.runs > 0
+                                              ? " for " + std::to_string(options.runs) + " runs"
+                                              : std::string()));
+}
+
+bool Autoplay::active() {
+    return S().active;
+}
+
+int Autoplay::runsDone() {
+    return S().runsDone;
+}
+
+bool Autoplay::Finished() {
+    return S().active && S().options.runs > 0 && S().runsDone >= S().options.runs;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// The object names of the controls a player presses to go through a run, one
+// place for all: the scene builders name their buttons with these, and tools
+// that play through inputs (corvath play --autoplay) find the buttons by them.
+// A control must be the only active object of its name while it is shown.
+// Panels that land later use the names reserved here, so the tools press them
+// without a change.
+
+namespace core::controls {
+
+// ---- the hub ----
+inline constexpr const char* kEnterDungeon = "EnterButton";     // straight into the highest level
+inline constexpr const char* kLevelSelect = "PlayButton";       // opens the level select
+inline constexpr const char* kLevelFight = "FightButton";       // the level select's start
+inline constexpr const char* kArena = "ArenaButton";            // opens the arena panel
+inline constexpr const char* kArenaFight = "ArenaFightButton";  // the arena panel's start
+
+// ---- the battle ----
+inline constexpr const char* kLevelExit = "LevelExitButton";  // shown once cleared
+inline constexpr const char* kExit = "ExitButton";            // leave early (dungeon)
+inline constexpr const char* kArenaExit = "ArenaExitButton";  // leave the arena
+inline constexpr const char* kLoot = "LootButton";            // the loot summary
+inline constexpr const char* kHealthPotion = "HealthPotionButton";
+inline constexpr const char* kWinReturn = "WinReturnButton";    // the win panel's way home
+inline constexpr const char* kNextStage = "NextStageButton";    // the arena's next stage
+inline constexpr const char* kStageLeave = "StageLeaveButton";  // the arena, with the loot
+inline constexpr const char* kRespawn = "RespawnButton";        // the lose panel
+inline constexpr const char* kLoseLeave = "LoseLeaveButton";
+inline constexpr const char* kExitLeave = "ExitLeaveButton";  // the exit panel: confirm
+inline constexpr const char* kExitStay = "ExitStayButton";
+inline constexpr const char* kLootClose = "LootCloseButton";
+
+}  // namespace core::controls
