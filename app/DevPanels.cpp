@@ -26,7 +26,8 @@ namespace app {
 namespace {
 
 const char* const kPanels[] = {"bag",   "card", "stats", "merchant", "settings",
-                               "guide", "shop", "mail",  "payment",  "reward"};
+                               "guide", "shop", "mail",  "payment",  "reward",
+                               "win",   "lose", "exit",  "loot"};
 const char* const kKits[] = {"bag", "helmets", "legendary", "run"};
 
 template <size_t N>
@@ -125,6 +126,7 @@ void ArmDevPanels(const std::string& panel, const std::string& kit) {
                 s->OpenPanel();
         if (panel == "guide")
             core::SDialogManager::instance().OpenDialog<presentation::GuideView>();
+        OpenBattlePanel(panel);
     });
 }
 

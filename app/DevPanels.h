@@ -13,5 +13,8 @@ bool ValidPanel(const std::string& name);
 bool ValidKit(const std::string& name);
 // Arms a frame hook that waits for the scene's panels, applies the kit, opens the panel.
 void ArmDevPanels(const std::string& panel, const std::string& kit);
+// The battle flow's panels ("win", "lose", "exit", "loot") over a run that has
+// found some loot (FlowDevPanels.cpp); other names do nothing.
+void OpenBattlePanel(const std::string& panel);
 
 }  // namespace app

@@ -93,7 +93,8 @@ int Play() {
     if (!g_play.panel.empty() && !ValidPanel(g_play.panel)) {
         std::cerr
             << "Unknown panel \"" << g_play.panel
-            << "\" (bag, card, stats, merchant, settings, guide, shop, mail, payment, reward)\n";
+            << "\" (bag, card, stats, merchant, settings, guide, shop, mail, payment, reward, win, "
+               "lose, exit, loot)\n";
         return 2;
     }
     if (!g_play.kit.empty() && !ValidKit(g_play.kit)) {
@@ -198,9 +199,10 @@ void AddPlayCommand(CLI::App& cli) {
     cmd->add_flag("--arena", g_play.arena, "Open the battle scene as an arena stage");
     cmd->add_flag("--tutorial", g_play.tutorial,
                   "Show the hub and battle tutorials (as shipped they count as seen)");
-    cmd->add_option("--panel", g_play.panel,
-                    "Development: open a panel once the scene runs (bag, card, stats, merchant, "
-                    "settings, guide, shop, mail, payment, reward)");
+    cmd->add_option(
+        "--panel", g_play.panel,
+        "Development: open a panel once the scene runs (bag, card, stats, merchant, "
+        "settings, guide, shop, mail, payment, reward; in battle win, lose, exit, loot)");
     cmd->add_option("--kit", g_play.kit,
                     "Development: grant a set of gear through the game's own operations "
                     "(bag, helmets, legendary, run)");
