@@ -564,14 +564,15 @@ void Frame() {
         // Back in the hub after a battle: one run done, the scene change behind it.
         s.inRun = false;
         ++s.runsDone;
-        core::RunReport::Emit("run_end",
-                              {{"run", s.runsDone},
-                               {"peakRssKb", PeakRssKb()},
-                               {"rssKb", RssKb()},
-                               {"liveObjects", platform::Engine::LiveObjectCount()},
-                               {"liveComponents", platform::Engine::LiveComponentCount()},
-                               {"lvlMax", core::GameManager::lvlMax}},
-                              {{"runs", 1}});
+        core::RunReport::Fields f = {{"run", s.runsDone},
+                                     {"liveObjects", platform::Engine::LiveObjectCount()},
+                                     {"liveComponents", platform::Engine::LiveComponentCount()},
+                                     {"lvlMax", core::GameManager::lvlMax}};
+        if (s.options.measureMemory) {
+            f["peakRssKb"] = PeakRssKb();
+            f["rssKb"] = RssKb();
+        }
+        core::RunReport::Emit("run_end", f, {{"runs", 1}});
     }
     if (s.sceneFrames < kSettleFrames) return;
     if (s.options.runs > 0 && s.runsDone >= s.options.runs) {

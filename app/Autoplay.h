@@ -17,7 +17,7 @@
 //            the exit and returns to the hub through the win panel. On the lose
 //            panel it respawns while it can, else leaves.
 //   runs     a run ends when the hub is back; the report gets a "run_end" line
-//            with the peak memory of the run and the engine's live objects.
+//            with the engine's live objects (and, when asked, the run's peak memory).
 //
 // Calling rules: Start once, after the game is set up; it plays every frame from
 // then on. Deterministic: the same seed gives the same presses. Main thread only.
@@ -28,6 +28,9 @@ struct AutoplayOptions {
     int runs = 0;        // stop after this many runs (Finished()); 0: never
     int arenaEvery = 5;  // every N-th run in the arena; 0: never
     unsigned seed = 0;   // for its own choices (a way round when stuck)
+    // Memory figures in the "run_end" lines (they vary from one run to the next, so
+    // a report with them is not the same for the same seed).
+    bool measureMemory = false;
 };
 
 class Autoplay {

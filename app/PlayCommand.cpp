@@ -42,6 +42,7 @@ struct PlayOptions {
     std::string report;
     int runs = 0;  // 0: no limit
     int arenaEvery = 5;
+    bool reportMemory = false;
 } g_play;
 CLI::Option* g_seedOpt = nullptr;
 
@@ -145,7 +146,8 @@ int Play() {
     if (g_play.autoplay)
         Autoplay::Start({.runs = g_play.runs,
                          .arenaEvery = g_play.arenaEvery,
-                         .seed = static_cast<unsigned>(seed)});
+                         .seed = static_cast<unsigned>(seed),
+                         .measureMemory = g_play.reportMemory});
     if (IsHeadless() && g_play.frames <= 0)
         std::cerr << "Running headless without a frame limit: press Ctrl-C (or send SIGTERM to "
                      "process "
@@ -221,6 +223,9 @@ void AddPlayCommand(CLI::App& cli) {
     cmd->add_option("--arena-every", g_play.arenaEvery,
                     "With --autoplay: every N-th run in the arena once it is unlocked (0: never)")
         ->check(CLI::NonNegativeNumber);
+    cmd->add_flag("--report-memory", g_play.reportMemory,
+                  "With --autoplay and --report: each run's peak memory in its run_end line "
+                  "(varies from run to run)");
     cmd->callback([] { throw CLI::RuntimeError(Play()); });
 }
 

@@ -80,13 +80,12 @@ std::string CharacterControls::ExitWarning() {
     const size_t items = ItemList::Count();
     const std::string found = std::to_string(items) + (items == 1 ? " item, " : " items, ") +
                               Whole(ItemList::goldList) + " gold, " +
-                              std::to_string(ItemList::runeUpgradeList) + " rune upgrades and " +
+                              std::to_string(ItemList::runeUpgradeList) + " rune upgrades, " +
                               std::to_string(ItemList::sparePartsList) + " spare parts";
     if (core::GameManager::arena)
-        return "Leave the arena?\nYou keep what you found: " + found + ".";
-    return "Leave the dungeon now?\n<color=#FF4E4E>Everything found in this run is "
-           "lost:</color>\n" +
-           found + ".\nClear the level and walk through the portal to keep it.";
+        return "You leave the arena and keep what you found:\n" + found + ".";
+    return "<color=#FF4E4E>Everything found in this run is lost:</color>\n" + found +
+           ".\n\nClear the level and step through the portal to keep it.";
 }
 
 int CharacterControls::RespawnLimit() {
@@ -286,7 +285,8 @@ void CharacterControls::OpenPanelWin() {
         if (winGold) winGold->text = s.gold;
         if (winRuneUpg) winRuneUpg->text = s.runeUpgrade;
         if (winSpare) winSpare->text = s.spareParts;
-        if (winTitle) winTitle->text = "Level " + std::to_string(core::GameManager::lvlGeneral);
+        if (winTitle)
+            winTitle->text = "Level " + std::to_string(core::GameManager::lvlGeneral) + " cleared";
         Show(PanelWin, true, "win");
         return;
     }

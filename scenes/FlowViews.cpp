@@ -147,7 +147,7 @@ void BuildHud(GameObject* canvas, CharacterControls* cc) {
     // The level and its progress, top centre.
     GameObject* progress = Node(c, "Progress");
     // Between the left buttons and the bag, whatever the screen's width.
-    RT(progress)->Place({0, 1}, {530, -46}, {400, 70});
+    RT(progress)->Place({0, 1}, {330, -46}, {400, 70});
     Text* lvl = Label(&progress->transform(), "textLvl", "Level 1", 28, kGold);
     lvl->bold = true;
     RT(lvl->gameObject())->Place({0.5f, 1}, {0, -2}, {400, 34});
@@ -221,10 +221,10 @@ void BuildPanels(CharacterControls* cc) {
     // The win panel, with what the portal pays out.
     Text* winTitle = nullptr;
     Transform* win = Panel(c, "PanelWin", {820, 600}, "Victory!", kGold, cc->PanelWin);
-    winTitle = Label(win, "subtitle", "Level 1", 30, kParchment);
-    RT(winTitle->gameObject())->Place({0.5f, 1}, {0, -108}, {600, 40});
+    winTitle = Label(win, "subtitle", "Level 1", 28, kParchment);
+    RT(winTitle->gameObject())->Place({0.5f, 1}, {0, -110}, {600, 36});
     cc->winTitle = winTitle;
-    cc->winItems = ItemsBox(win, {0, 42}, {700, 250});
+    cc->winItems = ItemsBox(win, {0, 22}, {700, 236});
     Text *g = nullptr, *r = nullptr, *s = nullptr;
     CurrencyRow(win, -126, &g, &r, &s);
     cc->winGold = g;
@@ -258,9 +258,9 @@ void BuildPanels(CharacterControls* cc) {
     });
 
     // Leaving early, with what it costs.
-    Transform* exit = Panel(c, "ExitPanel", {760, 460}, "Leave?", kGold, cc->exitPanel);
-    Text* warning = Label(exit, "text", "", 27, kParchment);
-    RT(warning->gameObject())->Place({0.5f, 0.5f}, {0, 26}, {660, 200});
+    Transform* exit = Panel(c, "ExitPanel", {780, 480}, "Leave?", kGold, cc->exitPanel);
+    Text* warning = Label(exit, "text", "", 26, kParchment);
+    RT(warning->gameObject())->Place({0.5f, 0.5f}, {0, 18}, {690, 210});
     warning->lineSpacing = 1.15f;
     cc->exitText = warning;
     TextButton(

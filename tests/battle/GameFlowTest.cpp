@@ -268,7 +268,7 @@ TEST_F(GameFlow, TheExitPanelSaysTheRunsLootIsLostInTheDungeonAndKeptInTheArena)
     EXPECT_NE(dungeon.find("lost"), std::string::npos) << dungeon;
     EXPECT_NE(dungeon.find("1 item, 9 gold"), std::string::npos) << dungeon;
     core::GameManager::arena = true;
-    EXPECT_NE(CharacterControls::ExitWarning().find("You keep"), std::string::npos);
+    EXPECT_NE(CharacterControls::ExitWarning().find("keep what you found"), std::string::npos);
 }
 
 // ---------------- the final chest's reward ----------------

@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Plays the game through autoplay and checks what the run report and the save say.
+
+  tools/autoplay_check.py [level1] [level11] [loop] [soak] [--program PATH] [--keep DIR]
+
+  level1   a level-1 battle (seed 3, 20000 frames) is cleared: a "level_cleared"
+           line, every counted enemy killed, and "lvlMax" is 2 in the save.
+  level11  a level-11 battle (seed 3, 20000 frames) shows the hero hit, enemies
+           killed, and the clear or the lose panel with respawns used; exit 0.
+  loop     from a fresh data dir (seed 1, 60000 frames): Init, the hub, level 1
+           cleared, the portal, the hub again with the run's items in the bag
+           (the report's granted keys are the bag's new keys) and on to level 2;
+           gold in the save equals the gold the report says was paid out.
+  soak     10 runs in one process (--runs 10): the peak memory of run 10 within
+           10 % of run 2's, and every return to the loading screen and the hub
+           after a battle with the same number of engine objects.
+
+Without a name every check runs. PROGRAM defaults to the optimised build, built
+first when needed. Exit 1 when a check fails.
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def build_release():
+    env = dict(os.environ, CCACHE_BASEDIR=ROOT)
+    jobs = os.environ.get("JOBS", "4")
+    subprocess.run(["cmake", "--preset", "release"], cwd=ROOT, env=env, check=True,
+                   stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", "--preset", "release", "--target", "corvath", "-j",
+                    jobs], cwd=ROOT, env=env, check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(ROOT, "build", "release", "app", "corvath")
+
+
+def play(program, data, report, *args):
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    cmd = [program, "play", "--headless", "--autoplay", "--data-dir", data, "--report", report,
+           *args]
+    done = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                          text=True)
+    if done.returncode != 0:
+        print(done.stdout[-4000:])
+        raise SystemExit(f"{' '.join(cmd)} exited {done.returncode}")
+    with open(report) as f:
+        return [json.loads(line) for line in f if line.strip()]
+
+
+def save(program, data):
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    out = subprocess.run([program, "save", "dump", "--data-dir", data], env=env, check=True,
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+    return {e["Key"]: e["Value"] for e in json.loads(out)["items"]}
+
+
+def bag_keys(table):
+    bag = json.loads(table.get("Inventory", "{}") or "{}")
+    keys = {}
+    for item in bag.get("items", []):
+        keys[item["Item"]] = keys.get(item["Item"], 0) + int(item["Counter"])
+    return keys
+
+
+def events(lines, name):
+    return [l for l in lines if l["event"] == name]
+
+
+class Checks:
+    def __init__(self):
+        self.failed = 0
+
+    def expect(self, ok, what):
+        print(("  ok    " if ok else "  FAIL  ") + what)
+        if not ok:
+            self.failed += 1
+
+
+def level1(program, tmp, c):
+    print("level1: a level-1 battle, seed 3")
+    data = os.path.join(tmp, "level1")
+    lines = play(program, data, os.path.join(tmp, "level1.jsonl"), "--scene", "SampleScene",
+                 "--level", "1", "--seed", "3", "--frames", "20000")
+    cleared = events(lines, "level_cleared")
+    c.expect(len(cleared) >= 1, "a level_cleared line")
+    if cleared:
+        first = cleared[0]
+        counted = [k for k in events(lines, "enemy_killed")
+                   if k["counted"] and k["frame"] <= first["frame"]]
+        c.expect(len(counted) == first["killed"],
+                 f"every counted enemy killed ({len(counted)} kills, {first['killed']} counted)")
+    c.expect(save(program, data).get("lvlMax") in ("2", "3"), "lvlMax 2 in the save")
+
+
+def level11(program, tmp, c):
+    print("level11: a level-11 battle, seed 3")
+    lines = play(program, os.path.join(tmp, "level11"), os.path.join(tmp, "level11.jsonl"),
+                 "--scene", "SampleScene", "--level", "11", "--seed", "3", "--frames", "20000")
+    c.expect(len(events(lines, "hero_hit")) > 0, "the hero is hit")
+    c.expect(len(events(lines, "enemy_killed")) > 0, "enemies are killed")
+    lose = [p for p in events(lines, "panel_opened") if p["panel"] == "lose"]
+    c.expect(len(events(lines, "level_cleared")) > 0 or
+             (lose and len(events(lines, "respawn")) > 0),
+             "the clear, or the lose panel with respawns used")
+
+
+def loop(program, tmp, c):
+    print("loop: from Init through the hub and back, seed 1")
+    data = os.path.join(tmp, "loop")
+    lines = play(program, data, os.path.join(tmp, "loop.jsonl"), "--seed", "1", "--frames",
+                 "60000")
+    scenes = [l["scene"] for l in events(lines, "scene_loaded")]
+    c.expect(scenes[:3] == ["Init", "Loading", "Hub"], f"Init, Loading, Hub first ({scenes[:3]})")
+    levels = [l["level"] for l in events(lines, "scene_change") if l["to"] == "SampleScene"]
+    c.expect(levels[:2] == [1, 2], f"level 1, then level 2 ({levels[:2]})")
+    c.expect(any(l["level"] == 1 for l in events(lines, "level_cleared")), "level 1 cleared")
+    c.expect(any(p["panel"] == "win" for p in events(lines, "panel_opened")), "the win panel")
+    after = scenes[scenes.index("SampleScene"):] if "SampleScene" in scenes else []
+    c.expect("Hub" in after, "back in the hub after the battle")
+    table = save(program, data)
+    granted = {}
+    for g in events(lines, "loot_granted") + events(lines, "final_reward"):
+        for key in g.get("items", []) + ([g["item"]] if g.get("item") else []):
+            granted[key] = granted.get(key, 0) + 1
+    bag = bag_keys(table)
+    bag.pop("HealthPotion", None)  # the starting potion, and any drunk or found since
+    c.expect(bag == granted, f"the bag's new keys are the granted ones ({bag} / {granted})")
+    paid = sum(float(g["gold"]) for g in events(lines, "loot_granted"))
+    gold = float(table.get("gold", "0"))
+    c.expect(abs(gold - paid) < 0.01, f"gold in the save {gold} = paid out {paid}")
+
+
+def soak(program, tmp, c):
+    print("soak: 10 runs in one process, seed 1")
+    lines = play(program, os.path.join(tmp, "soak"), os.path.join(tmp, "soak.jsonl"), "--seed",
+                 "1", "--runs", "10", "--arena-every", "0", "--report-memory")
+    runs = events(lines, "run_end")
+    c.expect(len(runs) == 10, f"10 runs ({len(runs)})")
+    if len(runs) >= 10:
+        r2, r10 = runs[1]["peakRssKb"], runs[9]["peakRssKb"]
+        c.expect(r10 <= r2 * 1.10, f"peak memory of run 10 {r10} kB within 10 % of run 2 {r2} kB")
+    # The first showings come before the first battle (the start-up's own objects).
+    first_battle = next(l["frame"] for l in events(lines, "scene_loaded")
+                        if l["scene"] == "SampleScene")
+    for scene in ("Loading", "Hub"):
+        counts = [l["liveObjects"] for l in events(lines, "scene_loaded")
+                  if l["scene"] == scene and l["frame"] > first_battle]
+        c.expect(len(counts) >= 10 and len(set(counts)) == 1,
+                 f"{scene}: the same engine objects at each of {len(counts)} showings after a "
+                 f"battle ({sorted(set(counts))})")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("checks", nargs="*", choices=["level1", "level11", "loop", "soak", []])
+    parser.add_argument("--program")
+    parser.add_argument("--keep", help="keep the data dirs and reports in this folder")
+    args = parser.parse_args()
+    program = args.program or build_release()
+    chosen = args.checks or ["level1", "level11", "loop", "soak"]
+    c = Checks()
+    tmp = args.keep or tempfile.mkdtemp(prefix="corvath-autoplay-")
+    os.makedirs(tmp, exist_ok=True)
+    for name in chosen:
+        globals()[name](program, tmp, c)
+    print(f"{c.failed} failed" if c.failed else "all checks passed")
+    sys.exit(1 if c.failed else 0)
+
+
+if __name__ == "__main__":
+    main()
