@@ -132,6 +132,41 @@ void EndConnections(const SSL_CTX* ctx) {
         if (open.ctx == ctx && open.fd >= 0) ::shutdown(open.fd, SHUT_RDWR);
 }
 
+class ThreadPerConnection : public httplib::TaskQueue {
+  public:
+    void enqueue(std::function<void()> fn) override {
+        std::lock_guard lock(mutex_);
+        // Threads that are done are joined as new ones come, so a long test keeps few.
+        std::erase_if(threads_, [](Worker& w) {
+            if (!*w.done) return false;
+            w.thread.join();
+            return true;
+        });
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        threads_.push_back({std::thread([fn = std::move(fn), done] {
+                                fn();
+                                *done = true;
+                            }),
+                            done});
+    }
+    void shutdown() override {
+        std::vector<Worker> all;
+        {
+            std::lock_guard lock(mutex_);
+            all.swap(threads_);
+        }
+        for (Worker& w : all) w.thread.join();
+    }
+
+  private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::mutex mutex_;
+    std::vector<Worker> threads_;
+};
+
 }  // namespace
 
 HttpsTestServer::HttpsTestServer(Trust trust) {
@@ -163,8 +198,10 @@ HttpsTestServer::HttpsTestServer(Trust trust) {
         ADD_FAILURE() << "HttpsTestServer: TLS set-up failed";
         return;
     }
-    // Enough workers that parallel tests never queue behind kept-alive connections.
-    server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
+    // A thread per connection, made when it arrives: parallel requests never queue
+    // behind kept-alive connections, and a server that sees one connection does not
+    // start (and join) a whole pool.
+    server_->new_task_queue = [] { return new ThreadPerConnection; };
     server_->set_keep_alive_timeout(1);
     server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         Dispatch("GET", req, res);
