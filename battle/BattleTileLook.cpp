@@ -1,8 +1,12 @@
 #include "battle/BattleTileLook.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "dungeon/MapTile.h"
+#include "platform/engine/ClassState.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/Sprite.h"
@@ -56,17 +60,54 @@ float BattleTileLook::WallTurn(int kind, bool* front) {
     }
 }
 
-void BattleTileLook::AddUpper() {
+void BattleTileLook::AddUpper(const std::shared_ptr<Sprite>& top) {
     GameObject* up = GameObject::Create("Upper", &transform());
     Vec3 p = transform().position();
     up->transform().SetPosition({p.x, p.y + 1, p.z});
     up->transform().SetRotation(0);
     auto* r = up->AddComponent<SpriteRenderer>();
-    r->sprite = Resources::Load<Sprite>(spriteBase + "Top");
+    r->sprite = top;
     if (view) r->sortingOrder = view->sortingOrder;
 }
 
 namespace {
+
+// The sprites of one look (a sprite base in a theme's folder), found by name once
+// per level instead of once per tile: a level has thousands of tiles and a dozen
+// looks.
+struct LookSprites {
+    std::string base;  // in the theme's folder
+    std::shared_ptr<Sprite> variant[8], shadow, front, top, corner;
+    bool variantLoaded[8] = {}, shadowLoaded = false, frontLoaded = false, topLoaded = false,
+         cornerLoaded = false;
+};
+
+struct LookKey {
+    std::string spriteBase;
+    const char* folder;  // a theme's folder name: one of a fixed list of literals
+    bool operator==(const LookKey&) const = default;
+};
+struct LookKeyHash {
+    size_t operator()(const LookKey& k) const {
+        return std::hash<std::string>{}(k.spriteBase) ^ std::hash<const void*>{}(k.folder);
+    }
+};
+
+// Cleared with the class state: sprites are made again after a reset.
+std::unordered_map<LookKey, LookSprites, LookKeyHash>& LookCache() {
+    static std::unordered_map<LookKey, LookSprites, LookKeyHash> cache;
+    return cache;
+}
+const platform::ClassState::Registrar kReset("battle::BattleTileLook", [] { LookCache().clear(); });
+
+const std::shared_ptr<Sprite>& Cached(std::shared_ptr<Sprite>& slot, bool& loaded,
+                                      const std::string& name) {
+    if (!loaded) {
+        slot = Resources::Load<Sprite>(name);
+        loaded = slot != nullptr;  // one not there yet is asked for again next time
+    }
+    return slot;
+}
 
 // "Dungeon/Plain/Wall" in the folder "Dirt": "Dungeon/Dirt/Wall".
 std::string InFolder(const std::string& name, const char* folder) {
@@ -81,16 +122,25 @@ std::string InFolder(const std::string& name, const char* folder) {
 void BattleTileLook::Dress(const dungeon::Placement& p, bool underWallFace,
                            const char* themeFolder) {
     if (!view) return;
-    spriteBase = InFolder(spriteBase, themeFolder);
-    if (part == Part::Corner && themeFolder && !cornerSprite.empty())
-        view->sprite = Resources::Load<Sprite>(InFolder(cornerSprite, themeFolder));
+    auto [it, made] = LookCache().try_emplace(LookKey{spriteBase, themeFolder});
+    LookSprites& look = it->second;
+    if (made) look.base = InFolder(spriteBase, themeFolder);
+    spriteBase = look.base;
+    if (part == Part::Corner && themeFolder && !cornerSprite.empty()) {
+        // A corner's own sprite is the same for every corner of the look.
+        view->sprite = Cached(look.corner, look.cornerLoaded, InFolder(cornerSprite, themeFolder));
+    }
     switch (part) {
         case Part::Floor: {
-            const std::string name =
-                underWallFace
-                    ? spriteBase + "Shadow"
-                    : spriteBase + std::to_string(FloorVariant(p.cellX, p.cellY, variants));
-            view->sprite = Resources::Load<Sprite>(name);
+            const int v = FloorVariant(p.cellX, p.cellY, variants);
+            if (underWallFace) {
+                view->sprite = Cached(look.shadow, look.shadowLoaded, spriteBase + "Shadow");
+            } else if (v < 8) {
+                view->sprite =
+                    Cached(look.variant[v], look.variantLoaded[v], spriteBase + std::to_string(v));
+            } else {
+                view->sprite = Resources::Load<Sprite>(spriteBase + std::to_string(v));
+            }
             // A touch lighter or darker per cell, so the slabs do not read as a grid.
             const float shade =
                 0.9f + 0.01f * static_cast<float>(CellHash(p.cellX + 101, p.cellY - 37) % 11);
@@ -100,18 +150,19 @@ void BattleTileLook::Dress(const dungeon::Placement& p, bool underWallFace,
         case Part::Wall: {
             bool front = false;
             const float turn = WallTurn(p.tileKind, &front);
-            view->sprite = Resources::Load<Sprite>(spriteBase + (front ? "Front" : "Top"));
+            view->sprite = front ? Cached(look.front, look.frontLoaded, spriteBase + "Front")
+                                 : Cached(look.top, look.topLoaded, spriteBase + "Top");
             view->transform().SetRotation(turn);
-            if (front) AddUpper();
+            if (front) AddUpper(Cached(look.top, look.topLoaded, spriteBase + "Top"));
             break;
         }
         case Part::Corner:
             // The north corners stand in the row of wall faces: they show a face too.
             if (p.tileKind == MapTile::kCornerNorthWest ||
                 p.tileKind == MapTile::kCornerNorthEast) {
-                view->sprite = Resources::Load<Sprite>(spriteBase + "Front");
+                view->sprite = Cached(look.front, look.frontLoaded, spriteBase + "Front");
                 view->transform().SetRotation(0);
-                AddUpper();
+                AddUpper(Cached(look.top, look.topLoaded, spriteBase + "Top"));
             }
             break;
     }

@@ -44,7 +44,7 @@ class BattleTileLook : public platform::Component {
 
   private:
     // The top of a wall whose face shows, one cell north of it.
-    void AddUpper();
+    void AddUpper(const std::shared_ptr<platform::Sprite>& top);
 };
 
 }  // namespace battle

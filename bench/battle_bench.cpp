@@ -56,17 +56,23 @@ BENCHMARK(BM_BuildBattleDungeon)->Arg(1)->Arg(5)->Arg(11)->Unit(benchmark::kMill
 enum class LevelPart { Build, Teardown };
 void BM_LevelPart(benchmark::State& state, LevelPart part) {
     log::SetConsoleLevel(log::Level::Warning);
+    // As in the game: the tiles' sprites exist (a headless renderer makes them).
+    RenderSystem::Init({.headless = true});
     scenes::RegisterDungeonTemplates();
     uint64_t seed = 1;
+    uint64_t allocations = 0, objects = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ClassState::ResetAll();
         Random::Seed(seed++);
         core::GameManager::lvlGeneral = static_cast<int>(state.range(0));
         GameObject* root = GameObject::Create("Dungeon");
+        const uint64_t before = bench::Allocations();
         if (part == LevelPart::Build) state.ResumeTiming();
         auto* starter = root->AddComponent<battle::BattleStarter>();  // wakes: generates
         if (part == LevelPart::Build) state.PauseTiming();
+        allocations += bench::Allocations() - before;
+        objects += static_cast<uint64_t>(Engine::LiveComponentCount());
         Engine::Step(1.0f / 60);
         if (part == LevelPart::Teardown) state.ResumeTiming();
         starter->instancer.ClearAll(true);
@@ -74,6 +80,13 @@ void BM_LevelPart(benchmark::State& state, LevelPart part) {
         if (part == LevelPart::Teardown) state.PauseTiming();
         state.ResumeTiming();
     }
+    // What a level is made of: its components and the heap blocks its build takes
+    // (the teardown frees as many).
+    state.counters["components"] =
+        benchmark::Counter(static_cast<double>(objects), benchmark::Counter::kAvgIterations);
+    state.counters["build_allocs"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    RenderSystem::Shutdown();
 }
 BENCHMARK_CAPTURE(BM_LevelPart, Build, LevelPart::Build)->Arg(11)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelPart, Teardown, LevelPart::Teardown)

@@ -97,7 +97,7 @@ Placement DungeonBuilder::At(Placement::Role role, std::string templ, int cx, in
 void DungeonBuilder::Emit(Placement p) {
     // An unset template places nothing; the level's data keeps the cell anyway.
     if (p.templateName.empty()) return;
-    level_.placements.push_back(p);
+    level_.placements.push_back(std::move(p));
     if (instancer) instancer->Instantiate(level_.placements.back());
 }
 

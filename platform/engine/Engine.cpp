@@ -47,6 +47,7 @@ struct State {
     std::vector<Ref<Component>> startSpare;
     std::vector<DelayedDestroy> delayedSpare;
     std::vector<Ref<Component>> constructionQueue;
+    std::vector<Ref<Component>> constructionSpare;
     int constructionDepth = 0;
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
@@ -172,13 +173,17 @@ Engine::ConstructionScope::~ConstructionScope() {
     if (--S().constructionDepth > 0) return;
     // Awake/OnEnable of everything built, in creation order. Activating one may
     // build more (a component creating objects in Awake): take the queue in rounds.
+    // Both lists keep their capacity: instancing a level opens a scope per object.
     while (!S().constructionQueue.empty()) {
-        auto queue = std::move(S().constructionQueue);
-        S().constructionQueue.clear();
+        std::vector<Ref<Component>> queue = std::move(S().constructionSpare);
+        queue.clear();
+        queue.swap(S().constructionQueue);
         for (auto& r : queue) {
             Component* c = r.get();
             if (c && !c->destroyPending_ && c->owner_->activeInHierarchy()) Activate(c);
         }
+        queue.clear();
+        S().constructionSpare = std::move(queue);
     }
 }
 
@@ -352,6 +357,7 @@ void Engine::Teardown() {
     s.startSpare.clear();
     s.delayedSpare.clear();
     s.constructionQueue.clear();
+    s.constructionSpare.clear();
     s.destroyObjects.clear();
     s.destroyComponents.clear();
     s.delayed.clear();
