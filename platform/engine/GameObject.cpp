@@ -67,6 +67,12 @@ Scene* GameObject::scene() const {
 Component* GameObject::Attach(std::unique_ptr<Component> c, Cloner cloner) {
     Component* raw = c.get();
     raw->owner_ = this;
+    // Most objects have a few components: room for four at once instead of growing
+    // both lists one by one (a level makes thousands of objects).
+    if (components_.empty()) {
+        components_.reserve(4);
+        cloners_.reserve(4);
+    }
     components_.push_back(std::move(c));
     cloners_.push_back(cloner);
     Engine::OnAttached(raw);
