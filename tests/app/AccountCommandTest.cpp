@@ -3,15 +3,18 @@
 // protected store, and the quiet sign-in of the next game start.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -41,7 +44,12 @@ class AccountCommand : public testing::Test {
     }
 
     // The program with its input from `input`; its output kept.
-    Outcome Corvath(std::vector<std::string> args, const std::string& input = "") {
+    // The program with its input from `input`; its output kept. With untilSeen, it
+    // runs until that text is in its error output (or 30 s passed) and is then asked
+    // to stop as Ctrl-C does: a game paced at 60 frames a second gets the time it
+    // needs, however fast the machine.
+    Outcome Corvath(std::vector<std::string> args, const std::string& input = "",
+                    const std::string& untilSeen = "") {
         static int counter = 0;
         const fs::path base = root.path() / ("run" + std::to_string(counter++));
         std::ofstream(base.string() + ".in") << input;
@@ -62,6 +70,13 @@ class AccountCommand : public testing::Test {
             raw.push_back(nullptr);
             execv(raw[0], raw.data());
             _exit(122);
+        }
+        if (!untilSeen.empty()) {
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (ReadFile(base.string() + ".err").find(untilSeen) == std::string::npos &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            kill(pid, SIGINT);
         }
         int status = 0;
         waitpid(pid, &status, 0);
@@ -120,11 +135,10 @@ TEST_F(AccountCommand, RegisterThenLoginLeaveTheKeysAndTheNextStartSignsInQuietl
     EXPECT_EQ(keys["user_index"], "(absent)");
 
     // The next start signs in by itself.
-    Outcome play = Corvath({"play", "--headless", "--frames", "600"});
+    const std::string quiet = "UserLoginObj: signed in quietly with the last account";
+    Outcome play = Corvath({"play", "--headless"}, "", quiet);
     ASSERT_EQ(play.code, 0) << play.err;
-    EXPECT_NE(play.err.find("UserLoginObj: signed in quietly with the last account"),
-              std::string::npos)
-        << play.err;
+    EXPECT_NE(play.err.find(quiet), std::string::npos) << play.err;
     EXPECT_EQ(service.Count("login"), 3u);
 
     // The password is in the protected store only: no other file, no output.
@@ -239,11 +253,10 @@ TEST_F(AccountCommandLocalBackend, RegisterAndLoginThenTheGameSignsInQuietly) {
     EXPECT_EQ(keys["user_last_password"], "set, in the protected credential store");
     EXPECT_EQ(keys["cur_login_index"], "1");
 
-    Outcome play = Corvath({"play", "--headless", "--frames", "900"});
+    const std::string quiet = "UserLoginObj: signed in quietly with the last account";
+    Outcome play = Corvath({"play", "--headless"}, "", quiet);
     ASSERT_EQ(play.code, 0) << play.err;
-    EXPECT_NE(play.err.find("UserLoginObj: signed in quietly with the last account"),
-              std::string::npos)
-        << play.err;
+    EXPECT_NE(play.err.find(quiet), std::string::npos) << play.err;
     for (const Outcome& r : runs) EXPECT_EQ(r.err.find(pwd), std::string::npos) << r.err;
     EXPECT_EQ(service.server().RequestCount(), 0u) << "the loopback test service is not used";
 }
