@@ -1,5 +1,8 @@
 #include "app/DevPanels.h"
 
+#include "combat/ActiveSpellManager.h"
+#include "combat/SkillsPanel.h"
+#include "core/Currency.h"
 #include "core/GameGPS.h"
 #include "core/GameManager.h"
 #include "core/ItemList.h"
@@ -10,7 +13,10 @@
 #include "items/InventoryShop.h"
 #include "items/ItemCatalogue.h"
 #include "items/ItemWords.h"
+#include "items/PanelNewItem.h"
 #include "items/ProbabilityArmor.h"
+#include "items/Quests.h"
+#include "items/Shop.h"
 #include "pay/OpenMail.h"
 #include "pay/RewardView.h"
 #include "pay/ShopButton.h"
@@ -18,6 +24,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/Button.h"
 #include "presentation/GuideView.h"
 #include "presentation/SettingsScript.h"
 
@@ -25,10 +32,30 @@ namespace app {
 
 namespace {
 
-const char* const kPanels[] = {"bag",   "card", "stats", "merchant", "settings",
-                               "guide", "shop", "mail",  "payment",  "reward",
-                               "win",   "lose", "exit",  "loot"};
-const char* const kKits[] = {"bag", "helmets", "legendary", "run"};
+const char* const kPanels[] = {"bag",
+                               "card",
+                               "stats",
+                               "merchant",
+                               "settings",
+                               "guide",
+                               "shop",
+                               "mail",
+                               "payment",
+                               "reward",
+                               "win",
+                               "lose",
+                               "exit",
+                               "loot",
+                               "skills",
+                               "quests",
+                               "game-shop",
+                               "game-shop-gold",
+                               "game-shop-gems",
+                               "game-shop-runes",
+                               "game-shop-about",
+                               "game-shop-chest",
+                               "new-item"};
+const char* const kKits[] = {"bag", "helmets", "legendary", "run", "progress"};
 
 template <size_t N>
 bool In(const char* const (&names)[N], const std::string& n) {
@@ -66,6 +93,30 @@ void ApplyKit(const std::string& kit) {
         Wear("Sunplate", 10, "Armor", "");
         Wear("SunShield", 10, "Shield", "");
         Wear("Dawnbringer", 10, "Weapon", "Sword");
+    } else if (kit == "progress") {
+        // A player some way in: level 12 reached, arena 5, a few of every count,
+        // balances to spend and Stun on the second slot.
+        using core::GameManager;
+        GameManager::lvlMax = 12;
+        GameManager::recordLvlArena = 5;
+        core::GameGPS::SetInt("lvlMax", GameManager::lvlMax);
+        core::GameGPS::SetInt("recordLvlArena", GameManager::recordLvlArena);
+        core::GameGPS::SetInt("DeathCountMobs", 23);
+        core::GameGPS::SetInt("CraftItemsCount", 3);
+        core::GameGPS::SetInt("UpgradeItemsCount", 1);
+        core::GameGPS::SetInt("DessItemsCount", 2);
+        core::Currency::PlusGold(15230);
+        core::Currency::PlusGems(2450);
+        core::Currency::PlusRuneUpgrade(340);
+        core::Currency::PlusEssence(4);
+        core::Currency::PlusRune(0, 2, true);
+        combat::ActiveSpellManager::skillId[2] = 3;
+        for (int i = 0; i < combat::kButtonCount; ++i)
+            core::GameGPS::SetInt(combat::ActiveSpellManager::SkillIdKey(i),
+                                  combat::ActiveSpellManager::skillId[static_cast<size_t>(i)]);
+        for (int id = 0; id <= 3; ++id)
+            core::GameGPS::SetBool(combat::SkillsPanel::IsClickKey(id), true);
+        if (auto q = items::Quests::instance) q->ClosePanel();  // the quest mark as it now is
     } else if (kit == "run") {
         // What a cleared level leaves: kills roll rewards, the run's end pays them
         // out at the stored dungeon level.
@@ -84,6 +135,34 @@ void ApplyKit(const std::string& kit) {
     platform::log::Info("Dev kit \"" + kit + "\" applied and the profile written");
 }
 
+// The hub's progression screens: a spell selected, a shop page, a chest bought.
+void OpenProgressPanel(const std::string& panel) {
+    if (panel == "skills")
+        if (auto p = combat::SkillsPanel::instance) {
+            p->OpenSkillPanel();
+            // The third entry when it is open (Stun from level 2), else Explosion.
+            for (size_t i : {size_t(2), size_t(1)}) {
+                auto* e = i < p->SkillObj.size() && p->SkillObj[i]
+                              ? p->SkillObj[i]->GetComponent<combat::SkillIdSet>()
+                              : nullptr;
+                if (e && e->btn && e->btn->interactable) {
+                    e->SetIdSkill();
+                    break;
+                }
+            }
+        }
+    if (panel == "quests")
+        if (auto q = items::Quests::instance) q->OpenPanel();
+    auto shop = items::Shop::instance;
+    if (!shop || panel.rfind("game-shop", 0) != 0) return;
+    shop->OpenPanel();
+    if (panel == "game-shop-gold") shop->SetCurr(items::Shop::kGoldPage);
+    if (panel == "game-shop-gems") shop->SetCurr(items::Shop::kGemPage);
+    if (panel == "game-shop-runes") shop->SetCurr(items::Shop::kRunePage);
+    if (panel == "game-shop-about") shop->OpenAboutChest(2);
+    if (panel == "game-shop-chest") shop->OnBuyChest(2);
+}
+
 }  // namespace
 
 bool ValidPanel(const std::string& name) {
@@ -91,6 +170,22 @@ bool ValidPanel(const std::string& name) {
 }
 bool ValidKit(const std::string& name) {
     return In(kKits, name);
+}
+
+namespace {
+template <size_t N>
+std::string Joined(const char* const (&names)[N]) {
+    std::string out;
+    for (const char* n : names) out += (out.empty() ? "" : ", ") + std::string(n);
+    return out;
+}
+}  // namespace
+
+std::string PanelNames() {
+    return Joined(kPanels);
+}
+std::string KitNames() {
+    return Joined(kKits);
 }
 
 void ArmDevPanels(const std::string& panel, const std::string& kit) {
@@ -114,6 +209,16 @@ void ArmDevPanels(const std::string& panel, const std::string& kit) {
             ApplyKit(kit);
         if (panel == "bag" || panel == "card") items::OpenInventory();
         if (panel == "merchant") items::OpenMerchant();
+        if (panel == "new-item")
+            if (auto pop = items::PanelNewItem::instance) {
+                items::ItemCatalogue::nameItem.clear();
+                items::ProbabilityArmor::GetArmorChest("Legendary");
+                pop->OpenPanel(
+                    items::Shop::ColoredName("Legendary", items::ItemCatalogue::nameItem) +
+                        "\nLegendary " + items::ProbabilityArmor::typeFotHits + "\nLevel " +
+                        std::to_string(core::GameManager::lvlMax + 1),
+                    items::ItemCatalogue::spriteItem);
+            }
         if (panel == "stats")
             if (auto p = hub::PanelStats::instance) p->OpenPanel();
         // The pay screens (the mailbox and the payment ask for a logged-in account).
@@ -127,6 +232,7 @@ void ArmDevPanels(const std::string& panel, const std::string& kit) {
         if (panel == "guide")
             core::SDialogManager::instance().OpenDialog<presentation::GuideView>();
         OpenBattlePanel(panel);
+        OpenProgressPanel(panel);
     });
 }
 

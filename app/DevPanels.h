@@ -11,6 +11,9 @@ namespace app {
 // Names accepted by --panel and --kit; false (with a message) for others.
 bool ValidPanel(const std::string& name);
 bool ValidKit(const std::string& name);
+// The names, joined by ", " (help texts and error messages).
+std::string PanelNames();
+std::string KitNames();
 // Arms a frame hook that waits for the scene's panels, applies the kit, opens the panel.
 void ArmDevPanels(const std::string& panel, const std::string& kit);
 // The battle flow's panels ("win", "lose", "exit", "loot") over a run that has

@@ -92,14 +92,11 @@ int Play() {
     setup.arena = g_play.arena;
     setup.tutorial = g_play.tutorial;
     if (!g_play.panel.empty() && !ValidPanel(g_play.panel)) {
-        std::cerr
-            << "Unknown panel \"" << g_play.panel
-            << "\" (bag, card, stats, merchant, settings, guide, shop, mail, payment, reward, win, "
-               "lose, exit, loot)\n";
+        std::cerr << "Unknown panel \"" << g_play.panel << "\" (" << PanelNames() << ")\n";
         return 2;
     }
     if (!g_play.kit.empty() && !ValidKit(g_play.kit)) {
-        std::cerr << "Unknown kit \"" << g_play.kit << "\" (bag, helmets, legendary, run)\n";
+        std::cerr << "Unknown kit \"" << g_play.kit << "\" (" << KitNames() << ")\n";
         return 2;
     }
     if (!g_play.dialog.empty() && !ValidDialog(g_play.dialog)) {
@@ -201,13 +198,11 @@ void AddPlayCommand(CLI::App& cli) {
     cmd->add_flag("--arena", g_play.arena, "Open the battle scene as an arena stage");
     cmd->add_flag("--tutorial", g_play.tutorial,
                   "Show the hub and battle tutorials (as shipped they count as seen)");
+    cmd->add_option("--panel", g_play.panel,
+                    "Development: open a panel once the scene runs (" + PanelNames() + ")");
     cmd->add_option(
-        "--panel", g_play.panel,
-        "Development: open a panel once the scene runs (bag, card, stats, merchant, "
-        "settings, guide, shop, mail, payment, reward; in battle win, lose, exit, loot)");
-    cmd->add_option("--kit", g_play.kit,
-                    "Development: grant a set of gear through the game's own operations "
-                    "(bag, helmets, legendary, run)");
+        "--kit", g_play.kit,
+        "Development: grant a set of gear through the game's own operations (" + KitNames() + ")");
     cmd->add_option("--dialog", g_play.dialog,
                     "Development: open an account dialog with an error mark and a toast "
                     "(login, login-phone, dial-codes, register, confirm, signup, forgot, reset, "

@@ -26,6 +26,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "presentation/VT.h"
 
 namespace combat {
 
@@ -209,7 +210,8 @@ void ActiveSpellManager::GetInfoSkill() {
         }
         const Text& t = texts[i];
         descrSkill[static_cast<size_t>(i)] =
-            t.prefix + CombatNumbers::Short(power[static_cast<size_t>(i)]) + t.suffix + cd;
+            t.prefix + presentation::VT::StringTransformation(power[static_cast<size_t>(i)]) +
+            t.suffix + cd;
     }
 }
 
@@ -346,6 +348,12 @@ void ActiveSpellManager::UseSpellEnemy(int kind, combat::Character& enemy) {
 
 void ActiveSpellManager::Awake() {
     instance = this;
+    LoadSpellBook();
+    combat::Character::countedKilled = 0;
+    damageSpell = PowersFor(xDamageFromSpell);
+}
+
+void ActiveSpellManager::LoadSpellBook() {
     for (int i = 0; i < kSpellCount; ++i)
         lvlSpell[static_cast<size_t>(i)] = core::GameGPS::GetInt(LvlSpellKey(i), 1);
     for (int i = 0; i < kButtonCount; ++i) {
@@ -359,8 +367,6 @@ void ActiveSpellManager::Awake() {
         }
         skillId[static_cast<size_t>(i)] = id;
     }
-    combat::Character::countedKilled = 0;
-    damageSpell = PowersFor(xDamageFromSpell);
 }
 
 void ActiveSpellManager::Start() {

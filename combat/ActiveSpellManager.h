@@ -124,6 +124,9 @@ class ActiveSpellManager : public platform::Component {
     static std::array<float, kSpellCount> PowersFor(float xDamage);
     // Fills skillOpen from lvlMax.
     static void OpenSpell();
+    // Reads the display levels and the five buttons' spells from the save store
+    // (the caster at creation, and the hub's skill panel, where no caster lives).
+    static void LoadSpellBook();
     // The animation of a spell for a class.
     static CastAnim AnimFor(int spell, int heroClass);
     // Whether an id names a spell; logs the caller when not.

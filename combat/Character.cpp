@@ -20,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/VT.h"
 
 namespace combat {
 
@@ -454,8 +455,8 @@ void Character::ShowBar() {
         if (h != shownHealth_ || s != shownStart_) {
             shownHealth_ = h;
             shownStart_ = s;
-            HPText->text =
-                CombatNumbers::Short(curHealth) + "/" + CombatNumbers::Short(StartHealth);
+            HPText->text = presentation::VT::StringTransformation(curHealth) + "/" +
+                           presentation::VT::StringTransformation(StartHealth);
         }
     }
 }

@@ -3,7 +3,6 @@
 #include "combat/ActiveSpellManager.h"
 #include "core/NumberFormat.h"
 #include "items/InventoryShop.h"
-#include "items/ItemText.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/Sprite.h"
@@ -12,12 +11,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "presentation/VT.h"
 
 namespace hub {
 
 using namespace platform;
 using combat::ActiveSpellManager;
-using items::ShortNumber;
+using presentation::VT;
 
 Ref<PanelStats> PanelStats::instance;
 
@@ -25,14 +25,18 @@ PanelStats::Texts PanelStats::Compute() {
     const float armor = ActiveSpellManager::Armor(ActiveSpellManager::heroClass);
     const float dodge = ActiveSpellManager::Dodge();
     Texts t;
-    t.health = "Health: <color=green>" + ShortNumber(ActiveSpellManager::StartHealth());
-    t.damage = "Basic Damage: <color=#FF7300>" + ShortNumber(ActiveSpellManager::BasicDamage());
-    t.strength = "Strength: <color=#FF3E88>" + ShortNumber(ActiveSpellManager::mainDamage);
-    t.defense = "Defense: <color=#4BB0FD>" + ShortNumber(ActiveSpellManager::mainDef);
-    t.agility = "Agility: <color=#00FF3D>" + ShortNumber(ActiveSpellManager::mainAgility);
-    t.intelligence =
-        "Intelligence: <color=#426EFF>" + ShortNumber(ActiveSpellManager::mainIntellect);
-    t.armor = "Armor: <color=#C25DF8>" + ShortNumber(armor);
+    t.health =
+        "Health: <color=green>" + VT::StringTransformation(ActiveSpellManager::StartHealth());
+    t.damage = "Basic Damage: <color=#FF7300>" +
+               VT::StringTransformation(ActiveSpellManager::BasicDamage());
+    t.strength =
+        "Strength: <color=#FF3E88>" + VT::StringTransformation(ActiveSpellManager::mainDamage);
+    t.defense = "Defense: <color=#4BB0FD>" + VT::StringTransformation(ActiveSpellManager::mainDef);
+    t.agility =
+        "Agility: <color=#00FF3D>" + VT::StringTransformation(ActiveSpellManager::mainAgility);
+    t.intelligence = "Intelligence: <color=#426EFF>" +
+                     VT::StringTransformation(ActiveSpellManager::mainIntellect);
+    t.armor = "Armor: <color=#C25DF8>" + VT::StringTransformation(armor);
     t.dodge = dodge < ActiveSpellManager::kMaxDodge
                   ? "Dodge Chance: <color=#D2FF00>" + core::NumberFormat::Custom(dodge, "0.#") + "%"
                   : "Dodge Chance: <color=#D2FF00>27%</color> (MAX)";

@@ -17,6 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "presentation/SoundManager.h"
+#include "presentation/UIScript.h"
 
 namespace items {
 
@@ -24,9 +25,7 @@ platform::Ref<Inventory> Inventory::internal;
 bool Inventory::Active = false;
 int Inventory::Money = Inventory::kStartMoney;
 int Inventory::MoneyLimit = Inventory::kMoneyLimit;
-std::vector<std::function<void(const std::string&)>> Inventory::onAlert;
 std::vector<std::function<void()>> Inventory::onChanged;
-std::vector<std::function<void()>> Inventory::onInventorySeen;
 bool Inventory::loaded_ = false;
 bool Inventory::hooked_ = false;
 
@@ -42,9 +41,7 @@ const platform::ClassState::Registrar kReset("items::Inventory", [] {
     Inventory::Active = false;
     Inventory::Money = Inventory::kStartMoney;
     Inventory::MoneyLimit = Inventory::kMoneyLimit;
-    Inventory::onAlert.clear();
     Inventory::onChanged.clear();
-    Inventory::onInventorySeen.clear();
     Grid().Clear();
     Inventory::FromJson("");  // and "not loaded"
     Inventory::ResetHook();
@@ -170,13 +167,7 @@ void Inventory::Focus(std::string_view item) {
 }
 
 void Inventory::Alert(const std::string& text) {
-    if (!onAlert.empty()) {
-        auto hooks = onAlert;
-        for (auto& h : hooks)
-            if (h) h(text);
-        return;
-    }
-    if (internal && internal->showAlert) internal->showAlert(text);
+    presentation::UIScript::TextAllert(text);
 }
 
 void Inventory::Changed() {
@@ -402,9 +393,7 @@ void Inventory::Show(bool isUpgrade) {
     if (inventory) inventory->SetActive(true);
     if (PersEquip) PersEquip->SetActive(!isUpgrade);
     if (overlapBG) overlapBG->SetActive(true);
-    auto seen = onInventorySeen;
-    for (auto& h : seen)
-        if (h) h();
+    presentation::UIScript::isNotifInventory = false;
     if (!isUpgrade) presentation::SoundManager::Play(presentation::Sound::OpenInv);
     Changed();
 }

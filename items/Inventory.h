@@ -14,7 +14,8 @@
 // text) and the bag starts with what could be read.
 //
 // Units the bag cannot take go to the ground at the drop point (InventoryDrop)
-// with a log line in the grid's words and a "bag is full" alert.
+// with a log line in the grid's words and a "bag is full" alert. Showing the bag
+// clears the HUD's bag mark (UIScript::isNotifInventory).
 //
 // Dragging: an icon lifted off its cells (BeginDrag) lands on free cells of the
 // bag, goes back, or, released outside the grid, goes to the ground (its last
@@ -95,15 +96,11 @@ class Inventory : public platform::Component {
     static void EnsureLoaded();
 
     // ---- hooks ----
-    // A short message for the player; with no hook registered the bag panel shows it.
-    static std::vector<std::function<void(const std::string&)>> onAlert;
+    // A short message for the player: the HUD's alert (UIScript::TextAllert).
     static void Alert(const std::string& text);
     // The bag's or the ground's contents changed (panels redraw).
     static std::vector<std::function<void()>> onChanged;
     static void Changed();
-    // The bag was shown: the HUD clears its bag mark (set by a reward through
-    // ProbabilityArmor::onNotifyInventory).
-    static std::vector<std::function<void()>> onInventorySeen;
 
     // Template of a key: the one whose `item` is the key, else the one of the
     // key's base id (older levels of the same gear).
@@ -166,9 +163,8 @@ class Inventory : public platform::Component {
     // Panel parts (set by the panel's builder): the bag, the equipment figure,
     // the backdrop shown in the hub, the currency box.
     platform::Ref<platform::GameObject> inventory, PersEquip, overlapBG, currencyObj;
-    // What the panel draws from the bag, rebuilt on Changed; its own alert label.
+    // What the panel draws from the bag, rebuilt on Changed.
     std::function<void()> redraw;
-    std::function<void(const std::string&)> showAlert;
 
     // Tests: the store's hook list was cleared with the rest of the process state.
     static void ResetHook() { hooked_ = false; }

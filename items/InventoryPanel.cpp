@@ -20,15 +20,16 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "presentation/VT.h"
 
 namespace items {
 
 using namespace platform;
+using presentation::VT;
 using namespace items::panel;
 
 namespace {
@@ -52,7 +53,6 @@ class BagView : public Component {
     Ref<GameObject> equipButton, equipOffButton;
     Ref<Button> dealApply;
     Ref<Slider> dealSlider, dropSlider;
-    Ref<AlertLine> alert;
 
     void Redraw() { dirty_ = true; }
     void LateUpdate() override {
@@ -80,11 +80,11 @@ class BagView : public Component {
         if (money) money->text = "Деньги: " + std::to_string(Inventory::Money);
         if (stats) {
             using A = combat::ActiveSpellManager;
-            stats->text = "<color=#FF3E88>Strength " + ShortNumber(A::mainDamage) +
-                          "</color>   <color=#4BB0FD>Defense " + ShortNumber(A::mainDef) +
-                          "</color>\n<color=#00FF3D>Agility " + ShortNumber(A::mainAgility) +
+            stats->text = "<color=#FF3E88>Strength " + VT::StringTransformation(A::mainDamage) +
+                          "</color>   <color=#4BB0FD>Defense " + VT::StringTransformation(A::mainDef) +
+                          "</color>\n<color=#00FF3D>Agility " + VT::StringTransformation(A::mainAgility) +
                           "</color>   <color=#426EFF>Intelligence " +
-                          ShortNumber(A::mainIntellect) + "</color>";
+                          VT::StringTransformation(A::mainIntellect) + "</color>";
         }
     }
 
@@ -539,19 +539,6 @@ GameObject* BuildInventoryPanel() {
     auto* hand = Node(root, "overlap");
     RT(hand)->Stretch();
 
-    // ---- the alert ----
-    auto* alertObj = Node(root, "alert");
-    RT(alertObj)->Place({0.5f, 0}, {0, 40}, {760, 56});
-    auto* alertBg = alertObj->AddComponent<UIImage>();
-    alertBg->sprite = Resources::Load<Sprite>("UI/TipBanner");
-    alertBg->raycastTarget = false;
-    auto* alertText = Label(alertObj, "text", "", 26, kParchment);
-    RT(alertText->gameObject())->Stretch();
-    auto* alert = alertObj->AddComponent<AlertLine>();
-    alert->text = Ref<Text>(alertText);
-    alert->group = Ref<CanvasGroup>(alertObj->AddComponent<CanvasGroup>());
-    alertObj->SetActive(false);
-
     auto* inv = root->AddComponent<Inventory>();
     auto* shop = root->AddComponent<InventoryShop>();
     inv->inventory = Ref<GameObject>(bagPanel->gameObject());
@@ -598,16 +585,11 @@ GameObject* BuildInventoryPanel() {
     view->dropSlider = Ref<Slider>(dropSlider);
     view->equipButton = Ref<GameObject>(equip->gameObject());
     view->equipOffButton = Ref<GameObject>(off->gameObject());
-    view->alert = Ref<AlertLine>(alert);
     Ref<BagView> v(view);
     inv->redraw = [v] {
         if (v) v->Redraw();
     };
     shop->redraw = inv->redraw;
-    Ref<AlertLine> a(alert);
-    inv->showAlert = [a](const std::string& s) {
-        if (a) a->Show(s);
-    };
     return root;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The texts of the item card: amounts in the game's short form, the stat
+// The texts of the item card: amounts in the game's short form (VT), the stat
 // comparison against the worn piece, and the card bodies.
 
 #include <string>
@@ -8,9 +8,6 @@ namespace items {
 
 struct StoreItem;
 
-// Below 1000 with no decimals ("0"); above, divided by 1000 until below 1000,
-// up to two decimals and the suffix K, M, B, T, then Aa ... Az.
-std::string ShortNumber(double value);
 // The comparison after a stat: "(<color=green>+2</color>)", "(<color=red>-2</color>)",
 // "" for no difference (or one that shows as 0) or nothing worn. Agility closes
 // ")</color>" instead.

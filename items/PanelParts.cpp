@@ -10,7 +10,6 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIImage.h"
@@ -122,36 +121,6 @@ void Clear(GameObject* g) {
         t->gameObject()->SetActive(false);
         t->SetParent(nullptr, false);
         Destroy(t->gameObject());
-    }
-}
-
-void PopIn::Update() {
-    t_ += Time::unscaledDeltaTime();
-    float k = std::min(t_ / duration, 1.0f);
-    // Overshoots a little, then settles.
-    float s = k < 0.7f ? 0.7f + 0.36f * (k / 0.7f) : 1.06f - 0.06f * ((k - 0.7f) / 0.3f);
-    transform().localScale = {s, s};
-}
-
-void AlertLine::Show(const std::string& s) {
-    shownText_ = s;
-    if (text) text->text = s;
-    if (!shown_) transform().localScale = {0.01f, 0.01f};
-    shown_ = true;
-    cur_ = 0;
-    gameObject()->SetActive(true);
-}
-
-void AlertLine::Update() {
-    if (!shown_) return;
-    auto& sc = transform().localScale;
-    sc.x = sc.y = std::min(1.0f, sc.x + 1 / 17.5f);
-    cur_ += Time::unscaledDeltaTime();
-    if (group) group->alpha = std::max(0.0f, 1 - cur_ / lifeTime);
-    if (cur_ > lifeTime) {
-        cur_ = 0;
-        shown_ = false;
-        gameObject()->SetActive(false);
     }
 }
 

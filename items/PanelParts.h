@@ -1,8 +1,8 @@
 #pragma once
 // Building blocks of the item panels (bag, equipment, item card, merchant,
 // drop dialog): pictures, labels, buttons and a count slider in the game's
-// look, the pop-in of a panel that opens and the short alert line. Canvas
-// units throughout (1280 x 720 reference).
+// look and the pop-in of a panel that opens (alerts go to the HUD,
+// presentation::UIScript). Canvas units throughout (1280 x 720 reference).
 
 #include <functional>
 #include <string>
@@ -10,10 +10,10 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/ui/Text.h"
+#include "presentation/PopIn.h"
 
 namespace platform {
 class Button;
-class CanvasGroup;
 class GameObject;
 class RectTransform;
 class Slider;
@@ -50,35 +50,7 @@ platform::Slider* MakeSlider(platform::GameObject* parent, const char* name, pla
 // be running).
 void Clear(platform::GameObject* g);
 
-// Grows from small to full size when shown, like the game's other pop-ups.
-class PopIn : public platform::Component {
-  public:
-    PopIn() = default;
-    PopIn(const PopIn&) = default;
-    float duration = 0.22f;
-    void OnEnable() override { t_ = 0; }
-    void Update() override;
-
-  private:
-    float t_ = 0;
-};
-
-// The alert line: pops in, stays about 1.6 s, fades.
-class AlertLine : public platform::Component {
-  public:
-    AlertLine() = default;
-    AlertLine(const AlertLine&) = default;
-    platform::Ref<platform::Text> text;
-    platform::Ref<platform::CanvasGroup> group;
-    float lifeTime = 1.6f;
-    void Show(const std::string& s);
-    void Update() override;
-    const std::string& shownText() const { return shownText_; }
-
-  private:
-    bool shown_ = false;
-    float cur_ = 0;
-    std::string shownText_;
-};
+// The pop-in of the game's panels.
+using PopIn = presentation::PopIn;
 
 }  // namespace items::panel

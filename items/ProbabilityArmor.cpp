@@ -8,6 +8,7 @@
 #include "platform/engine/ClassState.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "presentation/UIScript.h"
 
 namespace items {
 
@@ -26,7 +27,6 @@ int ProbabilityArmor::lvlFinal = 0;
 std::string ProbabilityArmor::typeFinal;
 std::string ProbabilityArmor::rarityFinal;
 int ProbabilityArmor::curCraftLvl = 1;
-std::vector<std::function<void()>> ProbabilityArmor::onNotifyInventory;
 int ProbabilityArmor::needRarity_ = 0;
 int ProbabilityArmor::needType_ = 8;
 int ProbabilityArmor::needClass_ = 7;
@@ -46,7 +46,6 @@ const platform::ClassState::Registrar kReset("items::ProbabilityArmor", [] {
     ProbabilityArmor::typeFinal.clear();
     ProbabilityArmor::rarityFinal.clear();
     ProbabilityArmor::curCraftLvl = 1;
-    ProbabilityArmor::onNotifyInventory.clear();
 });
 
 bool AnyRune() {
@@ -67,9 +66,7 @@ std::string IconWord(const std::string& slotWord) {
 }
 
 void Notify() {
-    auto hooks = ProbabilityArmor::onNotifyInventory;
-    for (auto& h : hooks)
-        if (h) h();
+    presentation::UIScript::isNotifInventory = true;
 }
 
 }  // namespace

@@ -10,10 +10,11 @@
 // The rolls read the run state (level, arena, active runes) of GameManager.
 // All roll state is class-wide and overwritten by each call; callers show
 // equipName (when not "") as a floating text with the icon word typeFotHits
-// and clear it. Random draws go through the engine's seeded generator.
+// and clear it. A roll that puts a new item in the bag raises the HUD's bag
+// mark (UIScript::isNotifInventory). Random draws go through the engine's
+// seeded generator.
 // Main thread only.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,6 @@ class ProbabilityArmor {
     static std::string typeFinal;       // its type ("Weapon" for swords and bows)
     static std::string rarityFinal;     // its rarity word
     static int curCraftLvl;             // the level the crafting panel grants at; 1
-    // Asked after a roll that put a new item in the bag (the HUD's bag mark).
-    static std::vector<std::function<void()>> onNotifyInventory;
 
     static void AddItemInList(int lvl, bool g);
     static void GetArmor(bool isGuarantee);

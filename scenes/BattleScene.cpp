@@ -28,6 +28,7 @@
 #include "scenes/FlowViews.h"
 #include "scenes/ItemViews.h"
 #include "scenes/PresentationViews.h"
+#include "scenes/ProgressViews.h"
 
 namespace scenes {
 
@@ -140,6 +141,7 @@ void BuildBattleScene() {
     BuildBattleFlow(canvas, controls);
     BuildBattleItemPanel(canvas);
     BuildBattlePresentation(canvas);
+    BuildBattleProgress(canvas);
 }
 
 void RegisterBattleScene() {

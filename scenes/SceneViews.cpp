@@ -2,6 +2,7 @@
 
 #include "scenes/ItemViews.h"
 #include "scenes/PresentationViews.h"
+#include "scenes/ProgressViews.h"
 
 #include "core/ControlNames.h"
 #include "core/GameLoadManager.h"
@@ -151,6 +152,7 @@ void BuildHubBackdrop() {
     canvas->AddComponent<HubKeys>();
     BuildHubItemPanels(canvas);
     BuildHubPresentation(canvas);
+    BuildHubProgress(canvas);
 }
 
 }  // namespace scenes

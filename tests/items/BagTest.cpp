@@ -112,14 +112,12 @@ TEST_F(BagTest, OverTheStackLimitTheUnitsLieOnTheGround) {
 }
 
 TEST_F(BagTest, AFullBagDropsAndAlertsAndThePlayerPicksUpLater) {
-    std::vector<std::string> alerts;
-    Inventory::onAlert.push_back([&](const std::string& t) { alerts.push_back(t); });
+    itemstest::Hud hud;
     for (int lvl = 1; lvl <= 5; ++lvl)  // five 2x3 armours cannot all fit in 7 x 5
         ASSERT_TRUE(items::ItemCatalogue::GetEquip("RareArmor", lvl, "Armor", ""));
     EXPECT_EQ(Inventory::pIcon().size(), 3u);
     ASSERT_EQ(InventoryDrop::ground.size(), 2u);
-    EXPECT_EQ(alerts.size(), 2u);
-    EXPECT_EQ(alerts[0], Inventory::kBagFullAlert);
+    EXPECT_EQ(hud.Shown(), Inventory::kBagFullAlert);
     EXPECT_FALSE(InventoryDrop::PickUp(0)) << "still no room";
     Inventory::UseItem("RareArmor[1]", 1);
     EXPECT_TRUE(InventoryDrop::PickUp(0));

@@ -107,12 +107,11 @@ TEST_F(CatalogueTest, SlotNumbersAndTemplatesSurviveARestart) {
 TEST_F(CatalogueTest, AFullCatalogueGrantsNothingNewButKeepsWhatItHas) {
     UseContent(static_cast<int>(items::ItemContent::authored.size()) + 1);
     testsupport::LogCapture log;
-    std::vector<std::string> alerts;
-    Inventory::onAlert.push_back([&](const std::string& t) { alerts.push_back(t); });
+    itemstest::Hud hud;
     ASSERT_TRUE(ItemCatalogue::GetEquip("EpicSword", 3, "Weapon", "Sword"));
     EXPECT_FALSE(ItemCatalogue::GetEquip("EpicSword", 4, "Weapon", "Sword"));
     EXPECT_TRUE(log.ContainsError("catalogue is full"));
-    EXPECT_EQ(alerts, std::vector<std::string>{ItemCatalogue::kFullAlert});
+    EXPECT_EQ(hud.Shown(), ItemCatalogue::kFullAlert);
     EXPECT_FALSE(Inventory::CheckItem("EpicSword[4]"));
     EXPECT_TRUE(ItemCatalogue::GetEquip("EpicSword", 3, "Weapon", "Sword"))
         << "a record that exists is still granted";

@@ -14,6 +14,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
+#include "presentation/UIScript.h"
 #include "tests/items/ItemsTestSupport.h"
 
 namespace {
@@ -122,12 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DragTest, ShowingTheBagClearsTheHudMark) {
-    int seen = 0;
-    Inventory::onInventorySeen.push_back([&] { ++seen; });
+    using presentation::UIScript;
+    UIScript::isNotifInventory = true;
     inv->Show(true);  // for the upgrade panel
+    EXPECT_FALSE(UIScript::isNotifInventory);
     inv->Hide();
+    UIScript::isNotifInventory = true;
     inv->Show(false);
-    EXPECT_EQ(seen, 2);
+    EXPECT_FALSE(UIScript::isNotifInventory);
 }
 
 TEST_F(DragTest, TheBagKeyTogglesItButNotOverTheDropDialog) {

@@ -167,17 +167,6 @@ TEST(ItemTextTest, ComparisonTexts) {
             << c.bag << " vs " << c.worn;
 }
 
-TEST(ItemTextTest, ShortNumbers) {
-    struct Case {
-        double v;
-        const char* text;
-    };
-    // value, text
-    const Case cases[] = {{12.7, "13"},       {999, "999"}, {1000, "1K"},  {1500, "1.5K"},
-                          {2345678, "2.35M"}, {1e6, "1M"},  {1e15, "1Aa"}, {0, "0"}};
-    for (const Case& c : cases) EXPECT_EQ(items::ShortNumber(c.v), c.text) << c.v;
-}
-
 TEST_F(EquipmentTest, TheCardOfTwoHelmetsComparesEveryStat) {
     Wear("RareHelmet", 1, "Helmet", "");                                       // def 4, intellect 2
     ASSERT_TRUE(ItemCatalogue::GetEquip("LegendaryHelmet", 1, "Helmet", ""));  // def 8, int 4

@@ -8,6 +8,7 @@
 #include "items/ProbabilityArmor.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/Random.h"
+#include "presentation/UIScript.h"
 #include "tests/items/ItemsTestSupport.h"
 
 namespace {
@@ -110,14 +111,12 @@ TEST_F(LootTest, ArmorAsRewardGrantsByOccasion) {
 TEST_F(LootTest, ChestsGrantAboveTheHighestLevelNotTheCurrentOne) {
     GM::lvlGeneral = 3;
     GM::lvlMax = 8;
-    int notified = 0;
-    ProbabilityArmor::onNotifyInventory.push_back([&] { ++notified; });
     ProbabilityArmor::GetArmorChest("Epic");
     ASSERT_EQ(items::Inventory::pIcon().size(), 1u);
     const std::string key = items::Inventory::pIcon()[0].item;
     EXPECT_EQ(key.substr(key.size() - 3), "[9]");
     EXPECT_EQ(key.rfind("Epic", 0), 0u);
-    EXPECT_EQ(notified, 1);
+    EXPECT_TRUE(presentation::UIScript::isNotifInventory) << "the HUD's bag mark";
     EXPECT_EQ(ProbabilityArmor::equipName.rfind("<color=#F848FF>Epic ", 0), 0u);
 }
 

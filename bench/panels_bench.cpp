@@ -1,0 +1,86 @@
+// Opening the hub's progression panels from nothing: the panel's objects built
+// and started (a frame), its open call, and the next frame (its Update, the UI
+// layout and the frame drawn and rasterised, as a window does). Each should stay
+// well below 5 ms so that nothing stutters when a player taps a hub button.
+//
+// The pictures are loaded by the first round (the hub loads them as it starts);
+// what is timed is every later round.
+
+#include <functional>
+
+#include <benchmark/benchmark.h>
+
+#include "combat/SkillsPanel.h"
+#include "core/GameManager.h"
+#include "items/PanelNewItem.h"
+#include "items/Quests.h"
+#include "items/Shop.h"
+#include "platform/engine/ClassState.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Canvas.h"
+#include "scenes/ProgressViews.h"
+
+namespace {
+
+using namespace platform;
+
+void Open(benchmark::State& state, GameObject* (*build)(), const std::function<void()>& open) {
+    ClassState::ResetAll();
+    core::GameManager::lvlMax = 12;
+    RenderSystem::Init({.headless = true, .rasteriseEveryFrame = true});
+    Canvas::SetScreenSize({1280, 720});
+    auto once = [&] {
+        GameObject* root = nullptr;
+        {
+            Engine::ConstructionScope scope;
+            root = build();
+        }
+        Engine::Step(1.0f / 60);  // started (hidden), as the hub starts it
+        open();
+        Engine::Step(1.0f / 60);
+        return root;
+    };
+    DestroyImmediate(once());  // the pictures, loaded once for the hub
+    for (auto _ : state) {
+        GameObject* root = once();
+        state.PauseTiming();
+        DestroyImmediate(root);
+        state.ResumeTiming();
+    }
+    RenderSystem::Shutdown();
+}
+
+void BM_OpenSkills(benchmark::State& state) {
+    Open(state, scenes::BuildSkillsPanel, [] {
+        if (auto p = combat::SkillsPanel::instance) p->OpenSkillPanel();
+    });
+}
+BENCHMARK(BM_OpenSkills)->Unit(benchmark::kMillisecond);
+
+void BM_OpenQuests(benchmark::State& state) {
+    Open(state, scenes::BuildQuestsPanel, [] {
+        if (auto q = items::Quests::instance) q->OpenPanel();
+    });
+}
+BENCHMARK(BM_OpenQuests)->Unit(benchmark::kMillisecond);
+
+void BM_OpenShop(benchmark::State& state) {
+    Open(state, scenes::BuildShopPanel, [] {
+        if (auto s = items::Shop::instance) s->OpenPanel();
+    });
+}
+BENCHMARK(BM_OpenShop)->Unit(benchmark::kMillisecond);
+
+void BM_OpenNewItem(benchmark::State& state) {
+    Open(state, scenes::BuildNewItemPanel, [] {
+        if (auto p = items::PanelNewItem::instance) p->OpenPanel(2, nullptr, nullptr, "a", "b");
+    });
+}
+BENCHMARK(BM_OpenNewItem)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
