@@ -80,11 +80,12 @@ class BagView : public Component {
         if (money) money->text = "Деньги: " + std::to_string(Inventory::Money);
         if (stats) {
             using A = combat::ActiveSpellManager;
-            stats->text = "<color=#FF3E88>Strength " + VT::StringTransformation(A::mainDamage) +
-                          "</color>   <color=#4BB0FD>Defense " + VT::StringTransformation(A::mainDef) +
-                          "</color>\n<color=#00FF3D>Agility " + VT::StringTransformation(A::mainAgility) +
-                          "</color>   <color=#426EFF>Intelligence " +
-                          VT::StringTransformation(A::mainIntellect) + "</color>";
+            stats->text =
+                "<color=#FF3E88>Strength " + VT::StringTransformation(A::mainDamage) +
+                "</color>   <color=#4BB0FD>Defense " + VT::StringTransformation(A::mainDef) +
+                "</color>\n<color=#00FF3D>Agility " + VT::StringTransformation(A::mainAgility) +
+                "</color>   <color=#426EFF>Intelligence " +
+                VT::StringTransformation(A::mainIntellect) + "</color>";
         }
     }
 
