@@ -22,6 +22,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "presentation/UIScript.h"
 
 namespace battle {
 
@@ -48,10 +49,9 @@ void ToControls(F&& f) {
     if (CharacterControls* cc = CharacterControls::instance) f(*cc);
 }
 
+// New pieces wait in the bag: the HUD's bag mark.
 void Notify() {
-    const auto hooks = ProbabilityArmor::onNotifyInventory;
-    for (const auto& h : hooks)
-        if (h) h();
+    presentation::UIScript::isNotifInventory = true;
 }
 
 // Grants every collected item in list order; the keys that reached the bag.

@@ -190,8 +190,7 @@ TEST_F(DragTest, NothingRepacksWhileAnIconIsInTheHand) {
 }
 
 TEST_F(DragTest, AUnitFromTheGroundLandsJoinsItsStackOrStaysThere) {
-    std::vector<std::string> alerts;
-    Inventory::onAlert.push_back([&](const std::string& t) { alerts.push_back(t); });
+    itemstest::Hud hud;
     InventoryDrop::DropItem("RareBow[2]", 2);
     ASSERT_TRUE(inv->BeginGroundDrag("RareBow[2]"));
     EXPECT_EQ(inv->EndDrag({false, 0, 0}), Release::Returned);
@@ -206,6 +205,7 @@ TEST_F(DragTest, AUnitFromTheGroundLandsJoinsItsStackOrStaysThere) {
     EXPECT_EQ(Inventory::CountItem("RareBow[2]"), 2);
     EXPECT_EQ(InventoryDrop::CountHere("RareBow[2]"), 0);
     EXPECT_FALSE(inv->BeginGroundDrag("RareBow[2]")) << "nothing left there";
+    EXPECT_EQ(hud.Shown(), "") << "no refusal so far";
     // A full stack takes no more: the unit stays on the ground.
     Inventory::AddItem("HealthPotion", 94);
     InventoryDrop::DropItem("HealthPotion", 1);
@@ -213,7 +213,7 @@ TEST_F(DragTest, AUnitFromTheGroundLandsJoinsItsStackOrStaysThere) {
     EXPECT_EQ(inv->EndDrag({true, 6, 4}), Release::Returned);
     EXPECT_EQ(Inventory::CountItem("HealthPotion"), 99);
     EXPECT_EQ(InventoryDrop::CountHere("HealthPotion"), 1);
-    EXPECT_EQ(alerts, std::vector<std::string>{Inventory::kBagFullAlert});
+    EXPECT_EQ(hud.Shown(), Inventory::kBagFullAlert);
 }
 
 // ---- the ground of each scene ----

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/GameGPS.h"
 #include "items/Inventory.h"
 #include "items/InventoryShop.h"
@@ -176,7 +178,7 @@ class MerchantPanelTest : public itemstest::ItemsTest {
         ItemsTest::SetUp();
         platform::Engine::Teardown();
         shop = platform::GameObject::Create("Inventory_Parent")->AddComponent<InventoryShop>();
-        Inventory::onAlert.push_back([this](const std::string& t) { alerts.push_back(t); });
+        hud.emplace();
         platform::Engine::Step(0.016f);
     }
     void TearDown() override {
@@ -184,7 +186,7 @@ class MerchantPanelTest : public itemstest::ItemsTest {
         ItemsTest::TearDown();
     }
     InventoryShop* shop = nullptr;
-    std::vector<std::string> alerts;
+    std::optional<itemstest::Hud> hud;  // after the teardown, which would take it
 };
 
 TEST_F(MerchantPanelTest, ARefusedDealSaysWhyAndCancelClearsIt) {
@@ -200,8 +202,9 @@ TEST_F(MerchantPanelTest, ARefusedDealSaysWhyAndCancelClearsIt) {
     Inventory::Money = 199;
     shop->ShopSlider(4);  // the card reads the purse again
     EXPECT_FALSE(shop->shopCard.canApply);
+    EXPECT_EQ(hud->Shown(), "");
     shop->ShopApply();
-    EXPECT_EQ(alerts, std::vector<std::string>{"Not enough money"});
+    EXPECT_EQ(hud->Shown(), "Not enough money");
     EXPECT_TRUE(InventoryShop::isShop);
     EXPECT_EQ(Inventory::Money, 199);
     shop->ShopCancel();
