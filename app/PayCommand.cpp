@@ -277,9 +277,12 @@ int Gems() {
         }
     }
     std::optional<int> gems;
-    pay::WebPayManager::instance().GetGemNum(
-        [&](const pay::LoadGameData& d) { gems = d.clientData ? d.clientData->wallet.gem : -1; });
-    RunFramesUntil([&] { return gems.has_value(); }, kLimit);
+    bool answered = false;
+    pay::PayManager::LoadData([&](bool ok, const pay::LoadGameData& d) {
+        answered = true;
+        if (ok) gems = d.clientData ? d.clientData->wallet.gem : -1;
+    });
+    RunFramesUntil([&] { return answered; }, kLimit);
     platform::PlayerPrefs::Close();
     if (!gems) {
         std::cerr << "The gem balance did not come\n";

@@ -1,0 +1,147 @@
+// corvath pay as support runs it, against a real corvath-server: a payment made
+// through the tool and its page arrives with a poll, in the save of the data dir and
+// on the server alike.
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/app/CorvathProcess.h"
+#include "tests/support/BackendServer.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using apptest::RunCorvath;
+using apptest::RunResult;
+
+class PayToolTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Running());
+        // The server's keys, its CA and its address: what a support machine is given.
+        nlohmann::json c = server.ClientSettings();
+        std::ofstream toml(config());
+        toml << "[net]\n";
+        for (const char* key :
+             {"ca_file", "transport_key", "response_iv", "sign_key", "rsa_public_key_xml"})
+            toml << key << " = " << nlohmann::json(c.value(key, "")).dump() << "\n";
+        toml << "[backend]\nurl = \"" << server.Url() << "\"\n";
+    }
+    std::string config() const { return (dir.path() / "client.toml").string(); }
+    RunResult Run(std::vector<std::string> args) {
+        args.insert(args.end(),
+                    {"--config", config(), "--data-dir", (dir.path() / "data").string()});
+        return RunCorvath(args);
+    }
+    static nlohmann::json Json(const RunResult& r) {
+        auto j = nlohmann::json::parse(r.out, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << r.out << r.err;
+        return j;
+    }
+    // Signs an account up and in through the wire records; returns its id.
+    std::string SignUp(const std::string& email) {
+        const std::string record =
+            R"({"email":")" + email + R"(","phone":"","password":"secret12"})";
+        EXPECT_EQ(Run({"call", "plain", server.Url("/hpay/sys/register"), record}).exitCode, 0);
+        auto login = Run({"call", "plain", server.Url("/hpay/sys/login"), record});
+        EXPECT_EQ(login.exitCode, 0) << login.err;
+        return Json(login)["payload"].value("id", "");
+    }
+
+    testsupport::BackendServer server;
+    testsupport::TempDir dir;
+};
+
+TEST_F(PayToolTest, APaymentMadeThroughThePageArrivesWithAPollInTheSaveAndOnTheServer) {
+    const std::string id = SignUp("support@example.com");
+    ASSERT_FALSE(id.empty());
+
+    auto link = Run({"pay", "link", "--goods", "1", "--user-id", id});
+    ASSERT_EQ(link.exitCode, 0) << link.err;
+    auto page = Json(link);
+    EXPECT_EQ(page["amount"], "10");
+    EXPECT_EQ(page["channel"], "DEV_CARD");
+    const std::string address = page.value("page", "");
+    EXPECT_EQ(address.rfind(server.Url("/pay/"), 0), 0u) << address;
+    ASSERT_EQ(server.FinishPayment(address), "paid");
+
+    auto poll = Run({"pay", "poll", "--user-id", id});
+    ASSERT_EQ(poll.exitCode, 0) << poll.err;
+    auto credited = Json(poll);
+    ASSERT_EQ(credited["credited"].size(), 1u);
+    EXPECT_EQ(credited["credited"][0]["gems"], 6100);
+    EXPECT_EQ(credited["credited"][0]["icon"], "ima/Gem2");
+    EXPECT_EQ(credited["gems"], 6100);
+
+    // The save and the server agree.
+    auto dump = Run({"save", "dump"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    std::string saved;
+    const nlohmann::json table = Json(dump);
+    for (const auto& item : table["items"])
+        if (item["Key"] == "gems") saved = item["Value"];
+    EXPECT_EQ(saved, "6100");
+    auto gems = Run({"pay", "gems", "--user-id", id});
+    ASSERT_EQ(gems.exitCode, 0) << gems.err;
+    EXPECT_EQ(Json(gems)["gems"], 6100);
+
+    // A second poll finds nothing new.
+    EXPECT_TRUE(Json(Run({"pay", "poll", "--user-id", id}))["credited"].empty());
+
+    auto mail = Run({"pay", "mail", "--user-id", id});
+    ASSERT_EQ(mail.exitCode, 0) << mail.err;
+    ASSERT_EQ(Json(mail).size(), 1u);
+    EXPECT_EQ(Json(mail)[0]["itemCount"], 6100);
+    EXPECT_EQ(Json(mail)[0]["customize"], "diamonds");
+}
+
+TEST_F(PayToolTest, TheConfigurationShowsTheCatalogueAndTheChannels) {
+    auto plain = Run({"pay", "config"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(Json(plain)["shop"].size(), 7u);
+    EXPECT_EQ(Json(plain)["shopVersion"], 3);
+    EXPECT_FALSE(Json(plain).contains("payConfig"));
+
+    const std::string id = SignUp("channels@example.com");
+    auto config = Run({"pay", "config", "--user-id", id});
+    ASSERT_EQ(config.exitCode, 0) << config.err;
+    EXPECT_EQ(Json(config)["payConfig"]["attributions"].size(), 2u);
+}
+
+TEST_F(PayToolTest, SettingTheBalanceReplacesTheServersValue) {
+    const std::string id = SignUp("setter@example.com");
+    auto set = Run({"pay", "gems", "--user-id", id, "--set", "250"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(Json(set)["gems"], 250);
+}
+
+struct BadCall {
+    std::vector<std::string> args;
+    const char* says;  // a piece of the message on stderr
+};
+
+class PayToolRefusalTest : public PayToolTest, public testing::WithParamInterface<BadCall> {};
+
+TEST_P(PayToolRefusalTest, ABadCallSaysWhyAndFails) {
+    auto r = Run(GetParam().args);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+// arguments                                            message
+const BadCall kBadCalls[] = {
+    {{"pay", "mail"}, "give its id with --user-id"},
+    {{"pay", "poll", "--user-id", "abc"}, "An account id is a decimal number"},
+    {{"pay", "link", "--goods", "99", "--user-id", "123456789"}, "No product 99"},
+    {{"pay", "link", "--user-id", "123456789"}, "--goods is required"},
+    {{"pay", "gems", "--user-id", "123456789", "--set", "-5"}, "--set"},
+    {{"pay", "gems", "--user-id", "123456789"}, "did not come"},
+};
+INSTANTIATE_TEST_SUITE_P(Calls, PayToolRefusalTest, testing::ValuesIn(kBadCalls));
+
+}  // namespace
