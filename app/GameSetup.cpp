@@ -1,10 +1,13 @@
 #include "app/GameSetup.h"
 
+#include <memory>
+
 #include "account/AccountPages.h"
 #include "account/DialogMask.h"
 #include "account/UserLoginObj.h"
 #include "app/AccountWiring.h"
 #include "combat/CombatSounds.h"
+#include "core/GameConfig.h"
 #include "core/GameGPS.h"
 #include "core/GameManager.h"
 #include "core/SPlayer.h"
@@ -18,6 +21,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/DevelopmentStore.h"
 #include "presentation/SoundManager.h"
 #include "presentation/Tutorial.h"
 #include "scenes/BattleScene.h"
@@ -93,6 +97,13 @@ void StartGame(const GameSetup& setup) {
     pay::ConnectToBoot();
     ConnectAccount();
     account::DialogMask::Ensure();
+    // Store purchases on the desktop go to the development store, which completes
+    // each one (a phone build installs its platform's store here).
+    if (core::GameConfig::instance().IapModel) {
+        auto store = std::make_shared<platform::DevelopmentStore>();
+        store->SetAutoComplete(true);
+        platform::StorePurchase::Install(store);
+    }
     if (setup.scene != core::kInitScene) {
         core::GameGPS::Initialize(false, nullptr, nullptr);
         platform::GameObject::Create("UserLoginObj")->AddComponent<account::UserLoginObj>();
