@@ -4,10 +4,8 @@
 
 #include "account/AccountDialog.h"
 #include "account/LoginNetManager.h"
-#include "account/LoginUIManager.h"
 #include "account/UserLoginObj.h"
 #include "core/SDialogManager.h"
-#include "pay/PayAccount.h"
 #include "pay/PayBoot.h"
 #include "pay/SGameDataManager.h"
 #include "pay/WebPayManager.h"
@@ -19,9 +17,8 @@ namespace app {
 void ConnectAccount() {
     using account::LoginNetManager;
     using account::UserLoginObj;
-    pay::PayAccount::Use({[] { return LoginNetManager::instance().loginId; },
-                          [] { return LoginNetManager::instance().account; },
-                          [] { return account::LoginUIManager::CheckValidBuy(); }});
+    // Who is logged in and the purchase gate: the pay side asks the account client
+    // itself (pay::PayAccount).
     auto& hooks = LoginNetManager::hooks;
     hooks.getGemNum = [](std::function<void(std::optional<int>)> answer) {
         pay::WebPayManager::instance().GetGemNum([answer](const pay::LoadGameData& data) {

@@ -7,8 +7,10 @@
 //   corvath pay poll                      one reward poll: claims, credits the save
 //   corvath pay mail                      the mail history
 //   corvath pay gems [--set N]            the server's gem balance (or replace it)
-// The account is given by --user-id (the id the pay protocol names a player by). The
-// backend is the game's: [backend] url, or the data dir's own server for the command.
+// The account is the one signed in on the data dir (corvath account login), signed in
+// again quietly as the game does, or the one --user-id names (the id the pay protocol
+// names a player by). The backend is the game's: [backend] url, or the data dir's own
+// server for the command.
 
 #include <chrono>
 #include <functional>
@@ -19,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/LoginNetManager.h"
 #include "app/Commands.h"
 #include "app/EmbeddedBackend.h"
 #include "core/Currency.h"
@@ -86,10 +89,6 @@ bool Begin(bool needsAccount, bool writesSave) {
         std::cerr << "Cannot send: " << problem << "\n";
         return false;
     }
-    if (needsAccount && g_pay.userId.empty()) {
-        std::cerr << "This asks about an account: give its id with --user-id\n";
-        return false;
-    }
     if (writesSave) {
         // A running game would write its own save over what the poll credits.
         if (std::string busy; !platform::Paths::LockDataDir(platform::DataDirUse::Edit, busy)) {
@@ -104,12 +103,29 @@ bool Begin(bool needsAccount, bool writesSave) {
         std::cerr << "corvath: " << bad << "\n";
         return false;
     }
-    const std::string id = g_pay.userId;
-    pay::PayAccount::Use({[id] { return id; }, [] { return std::string(); }, [] { return true; }});
-    if (!g_pay.userId.empty() && !pay::PayAccount::LoginIdNumber()) {
-        std::cerr << "An account id is a decimal number, not " << platform::log::Escaped(id)
-                  << "\n";
-        return false;
+    if (!g_pay.userId.empty()) {
+        const std::string id = g_pay.userId;
+        pay::PayAccount::Use(
+            {[id] { return id; }, [] { return std::string(); }, [] { return true; }});
+        if (!pay::PayAccount::LoginIdNumber()) {
+            std::cerr << "An account id is a decimal number, not " << platform::log::Escaped(id)
+                      << "\n";
+            return false;
+        }
+    } else if (needsAccount) {
+        // The last account of the data dir, signed in again as a starting game does.
+        std::optional<bool> signedIn;
+        auto& login = account::LoginNetManager::instance();
+        login.QuiteLoginLastUser([&](bool ok) { signedIn = ok; });
+        RunFramesUntil([&] { return signedIn.has_value(); }, kLimit);
+        if (!signedIn.value_or(false) || !pay::PayAccount::IsLogin()) {
+            std::cerr << "No account is signed in on this data dir: sign in with corvath account "
+                         "login, or name one with --user-id\n";
+            return false;
+        }
+        pay::PayAccount::Use({[] { return account::LoginNetManager::instance().loginId; },
+                              [] { return account::LoginNetManager::instance().account; },
+                              [] { return true; }});
     }
     // No window: rewards and pages are printed, not shown.
     pay::PayUi::showLoading = [] {};
@@ -296,7 +312,9 @@ int Gems() {
 CLI::App* Sub(CLI::App& pay, const char* name, const char* help, int (*run)()) {
     auto* cmd = pay.add_subcommand(name, help);
     AddCommonOptions(*cmd, g_pay.common);
-    cmd->add_option("--user-id", g_pay.userId, "Account id the requests name (a decimal number)");
+    cmd->add_option("--user-id", g_pay.userId,
+                    "Account id the requests name (a decimal number); without it, the account "
+                    "signed in on the data dir");
     cmd->callback([run] { throw CLI::RuntimeError(run()); });
     return cmd;
 }

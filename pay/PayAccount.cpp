@@ -2,23 +2,36 @@
 
 #include <charconv>
 
+#include "account/LoginNetManager.h"
+#include "account/LoginUIManager.h"
 #include "platform/engine/ClassState.h"
 
 namespace pay {
 namespace {
 
+PayAccount::Source AccountClient() {
+    using account::LoginNetManager;
+    return {[] { return LoginNetManager::instance().loginId; },
+            [] { return LoginNetManager::instance().account; },
+            [] { return account::LoginUIManager::CheckValidBuy(); }};
+}
+
 PayAccount::Source& Current() {
-    static PayAccount::Source source;
+    static PayAccount::Source source = AccountClient();
     return source;
 }
 
 const platform::ClassState::Registrar kReset("pay::PayAccount",
-                                             [] { Current() = PayAccount::Source{}; });
+                                             [] { Current() = AccountClient(); });
 
 }  // namespace
 
 void PayAccount::Use(Source source) {
     Current() = std::move(source);
+}
+
+void PayAccount::UseAccountClient() {
+    Current() = AccountClient();
 }
 
 std::string PayAccount::LoginId() {

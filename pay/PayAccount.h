@@ -1,8 +1,9 @@
 #pragma once
 // What the pay side asks of the account client: who is logged in, under which
-// e-mail, and whether a purchase may go on. The account layer plugs its client in
-// (ConnectAccount); until then, and after a class-state reset, nobody is logged in
-// and every purchase is refused.
+// e-mail, and whether a purchase may go on. By default the answers are the account
+// client's (account::LoginNetManager's login, account::LoginUIManager's purchase
+// gate); Use replaces them (a tool that names the account, a test). A class-state
+// reset puts the account client back.
 //
 // Main thread only.
 
@@ -19,7 +20,10 @@ class PayAccount {
         std::function<std::string()> email;    // the account's e-mail
         std::function<bool()> checkValidBuy;   // the purchase gate (opens its dialogs)
     };
+    // Replaces the answers; a member left empty answers "" (or false).
     static void Use(Source source);
+    // Back to the account client.
+    static void UseAccountClient();
 
     // The account id of the current login; "" when logged out.
     static std::string LoginId();

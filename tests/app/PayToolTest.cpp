@@ -3,20 +3,30 @@
 // on the server alike.
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/app/CorvathProcess.h"
 #include "tests/support/BackendServer.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-using apptest::RunCorvath;
-using apptest::RunResult;
+struct RunResult {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 class PayToolTest : public testing::Test {
   protected:
@@ -32,17 +42,43 @@ class PayToolTest : public testing::Test {
         toml << "[backend]\nurl = \"" << server.Url() << "\"\n";
     }
     std::string config() const { return (dir.path() / "client.toml").string(); }
-    RunResult Run(std::vector<std::string> args) {
+    // The program with its standard input from `input` (a password, as a person types it).
+    RunResult Run(std::vector<std::string> args, const std::string& input = "") {
+        static int counter = 0;
+        const std::string base = (dir.path() / ("run" + std::to_string(counter++))).string();
+        std::ofstream(base + ".in") << input;
         args.insert(args.end(),
                     {"--config", config(), "--data-dir", (dir.path() / "data").string()});
-        return RunCorvath(args);
+        std::vector<std::string> argv = {CORVATH_PROGRAM};
+        argv.insert(argv.end(), args.begin(), args.end());
+        pid_t pid = fork();
+        if (pid == 0) {
+            int in = open((base + ".in").c_str(), O_RDONLY);
+            int out = open((base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int err = open((base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
+                dup2(err, 2) < 0)
+                _exit(120);
+            std::vector<char*> raw;
+            for (auto& arg : argv) raw.push_back(arg.data());
+            raw.push_back(nullptr);
+            execv(raw[0], raw.data());
+            _exit(122);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        RunResult r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadFile(base + ".out");
+        r.err = ReadFile(base + ".err");
+        return r;
     }
     static nlohmann::json Json(const RunResult& r) {
         auto j = nlohmann::json::parse(r.out, nullptr, false);
         EXPECT_FALSE(j.is_discarded()) << r.out << r.err;
         return j;
     }
-    // Signs an account up and in through the wire records; returns its id.
+    // Signs an account up through the wire records (not on this data dir); returns its id.
     std::string SignUp(const std::string& email) {
         const std::string record =
             R"({"email":")" + email + R"(","phone":"","password":"secret12"})";
@@ -51,16 +87,22 @@ class PayToolTest : public testing::Test {
         EXPECT_EQ(login.exitCode, 0) << login.err;
         return Json(login)["payload"].value("id", "");
     }
+    // Registers and signs in on the data dir, as a player does with the account tool.
+    void SignIn(const std::string& email) {
+        auto reg = Run({"account", "register", "--email", email}, "secret12\n");
+        ASSERT_EQ(reg.exitCode, 0) << reg.err;
+        auto login = Run({"account", "login", "--email", email}, "secret12\n");
+        ASSERT_EQ(login.exitCode, 0) << login.err;
+    }
 
     testsupport::BackendServer server;
     testsupport::TempDir dir;
 };
 
 TEST_F(PayToolTest, APaymentMadeThroughThePageArrivesWithAPollInTheSaveAndOnTheServer) {
-    const std::string id = SignUp("support@example.com");
-    ASSERT_FALSE(id.empty());
+    SignIn("support@example.com");
 
-    auto link = Run({"pay", "link", "--goods", "1", "--user-id", id});
+    auto link = Run({"pay", "link", "--goods", "1"});
     ASSERT_EQ(link.exitCode, 0) << link.err;
     auto page = Json(link);
     EXPECT_EQ(page["amount"], "10");
@@ -69,7 +111,7 @@ TEST_F(PayToolTest, APaymentMadeThroughThePageArrivesWithAPollInTheSaveAndOnTheS
     EXPECT_EQ(address.rfind(server.Url("/pay/"), 0), 0u) << address;
     ASSERT_EQ(server.FinishPayment(address), "paid");
 
-    auto poll = Run({"pay", "poll", "--user-id", id});
+    auto poll = Run({"pay", "poll"});
     ASSERT_EQ(poll.exitCode, 0) << poll.err;
     auto credited = Json(poll);
     ASSERT_EQ(credited["credited"].size(), 1u);
@@ -85,14 +127,14 @@ TEST_F(PayToolTest, APaymentMadeThroughThePageArrivesWithAPollInTheSaveAndOnTheS
     for (const auto& item : table["items"])
         if (item["Key"] == "gems") saved = item["Value"];
     EXPECT_EQ(saved, "6100");
-    auto gems = Run({"pay", "gems", "--user-id", id});
+    auto gems = Run({"pay", "gems"});
     ASSERT_EQ(gems.exitCode, 0) << gems.err;
     EXPECT_EQ(Json(gems)["gems"], 6100);
 
     // A second poll finds nothing new.
-    EXPECT_TRUE(Json(Run({"pay", "poll", "--user-id", id}))["credited"].empty());
+    EXPECT_TRUE(Json(Run({"pay", "poll"}))["credited"].empty());
 
-    auto mail = Run({"pay", "mail", "--user-id", id});
+    auto mail = Run({"pay", "mail"});
     ASSERT_EQ(mail.exitCode, 0) << mail.err;
     ASSERT_EQ(Json(mail).size(), 1u);
     EXPECT_EQ(Json(mail)[0]["itemCount"], 6100);
@@ -135,7 +177,7 @@ TEST_P(PayToolRefusalTest, ABadCallSaysWhyAndFails) {
 
 // arguments                                            message
 const BadCall kBadCalls[] = {
-    {{"pay", "mail"}, "give its id with --user-id"},
+    {{"pay", "mail"}, "No account is signed in on this data dir"},
     {{"pay", "poll", "--user-id", "abc"}, "An account id is a decimal number"},
     {{"pay", "link", "--goods", "99", "--user-id", "123456789"}, "No product 99"},
     {{"pay", "link", "--user-id", "123456789"}, "--goods is required"},
