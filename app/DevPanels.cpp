@@ -1,5 +1,7 @@
 #include "app/DevPanels.h"
 
+#include <chrono>
+
 #include "combat/ActiveSpellManager.h"
 #include "combat/SkillsPanel.h"
 #include "core/Currency.h"
@@ -18,6 +20,7 @@
 #include "items/Quests.h"
 #include "items/Shop.h"
 #include "pay/OpenMail.h"
+#include "pay/PayAccount.h"
 #include "pay/RewardView.h"
 #include "pay/ShopButton.h"
 #include "pay/WebPayManager.h"
@@ -193,6 +196,7 @@ void ArmDevPanels(const std::string& panel, const std::string& kit) {
     struct State {
         int frames = 0;
         bool done = false;
+        std::chrono::steady_clock::time_point since;
         platform::Engine::HookId id{};
     };
     auto st = std::make_shared<State>();
@@ -201,6 +205,14 @@ void ArmDevPanels(const std::string& panel, const std::string& kit) {
         // Wait until the panel has started (its first-start gear is on).
         if (!items::InventoryShop::internal || !items::Inventory::internal) return;
         if (++st->frames < 3) return;
+        // The mailbox and the payment are for a logged-in player: give the quiet
+        // re-login of the start its moment (a headless run's frames are not paced, so
+        // the wait is real time: 10 s at most).
+        const bool forPlayer = panel == "mail" || panel == "payment";
+        if (st->frames == 3) st->since = std::chrono::steady_clock::now();
+        if (forPlayer && !pay::PayAccount::IsLogin() &&
+            std::chrono::steady_clock::now() - st->since < std::chrono::seconds(10))
+            return;
         st->done = true;
         // A kit writes the profile: only over a table that was loaded from it.
         if (!kit.empty() && !core::GameGPS::isInit)
@@ -221,7 +233,7 @@ void ArmDevPanels(const std::string& panel, const std::string& kit) {
             }
         if (panel == "stats")
             if (auto p = hub::PanelStats::instance) p->OpenPanel();
-        // The pay screens (the mailbox and the payment ask for a logged-in account).
+        // The pay screens.
         if (panel == "shop") pay::ShopButton::Open();
         if (panel == "mail") pay::OpenMail::Open();
         if (panel == "payment") pay::WebPayManager::instance().RequestPay(1, nullptr);

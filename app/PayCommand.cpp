@@ -304,8 +304,7 @@ int Gems() {
         std::cerr << "The gem balance did not come\n";
         return 1;
     }
-    Print(ordered_json{{"userId", g_pay.userId},
-                       {"gems", *gems >= 0 ? ordered_json(*gems) : ordered_json(nullptr)}});
+    Print(ordered_json{{"gems", *gems >= 0 ? ordered_json(*gems) : ordered_json(nullptr)}});
     return 0;
 }
 

@@ -416,7 +416,7 @@ GameObject* BuildPaymentPage() {
 
     auto* top = Node(bg, "top");
     RT(top)->Place({0.5f, 1}, {0, 0}, {620, 250});
-    Title(top, "Choose how to pay");
+    Title(top, "Choose how to pay")->GetComponent<RectTransform>()->sizeDelta.x = 440;
     CloseButton(top, "closeBtn");
 
     auto* goods = Picture(top, "goods", "UI/PanelStone");
@@ -437,7 +437,7 @@ GameObject* BuildPaymentPage() {
     RT(priceLabel->gameObject())->Place({0, 0.5f}, {164, -34}, {100, 36});
 
     auto* price = Node(top, "price");
-    RT(price)->Place({0.5f, 1}, {110, -192}, {260, 44});
+    RT(price)->Place({0.5f, 1}, {110, -167}, {260, 44});
     auto* priceCash = Label(price, "cash", "", 32, kGold, TextAnchor::MiddleLeft);
     priceCash->bold = true;
     RT(priceCash->gameObject())->Stretch();

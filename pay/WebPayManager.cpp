@@ -311,6 +311,8 @@ void WebPayManager::CreditReward(const PayNetReward& reward) {
         return;
     }
     SGameDataManager::AddGems(reward.itemCount);
+    Info("order " + net::NetLog::Text(reward.orderId) +
+         " credited: " + std::to_string(reward.itemCount) + " gems");
     const ShopGoodItem* item = GetGoodsItemByTypeAndRewardCount(1, reward.itemCount);
     PayUi::ShowReward(reward.itemCount, item ? item->iconUrl : std::string());
 }
