@@ -1,8 +1,13 @@
 #include "pay/SGameDataManager.h"
 
+#include <algorithm>
+#include <limits>
+#include <string>
+
 #include "core/Currency.h"
 #include "core/SManager.h"
 #include "platform/engine/ClassState.h"
+#include "platform/engine/Log.h"
 
 namespace pay {
 
@@ -41,6 +46,14 @@ SGameDataManager& SGameDataManager::instance() {
 }
 
 void SGameDataManager::AddGems(int num) {
+    // The balance is an int: a gain past its top stops there. Wrapping round would
+    // make it negative, and that would go to the server as the player's balance.
+    const int room = std::numeric_limits<int>::max() - std::max(core::Currency::gems, 0);
+    if (num > room) {
+        platform::log::Warn("SGameDataManager: " + std::to_string(num) +
+                            " gems do not fit the balance; " + std::to_string(room) + " added");
+        num = room;
+    }
     core::Currency::PlusGems(num);
     if (playSound) playSound(kRewardSound);
     listener.EmitEvent(GemsEventType::OnGemsAdd, num);

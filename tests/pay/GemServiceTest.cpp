@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "core/Currency.h"
@@ -44,6 +45,16 @@ TEST_F(GemServiceTest, SettingReplacesTheBalanceWithoutAnUpload) {
     EXPECT_TRUE(uploads.empty());
     EXPECT_TRUE(sounds.empty());
     EXPECT_EQ(set, std::vector<int>{0});
+}
+
+TEST_F(GemServiceTest, AGainBeyondTheLargestBalanceStopsThereInsteadOfWrappingRound) {
+    // A server balance at the top (a test account, an old fault) and then a purchase.
+    const int top = std::numeric_limits<int>::max();
+    core::Currency::SemGems(top - 1000);
+    SGameDataManager::AddGems(3000);
+    EXPECT_EQ(core::Currency::gems, top);
+    EXPECT_EQ(uploads, std::vector<int>{top});
+    EXPECT_EQ(added, std::vector<int>{1000}) << "listeners hear what was added";
 }
 
 TEST_F(GemServiceTest, AListenerThatLeavesHearsNothingMore) {
