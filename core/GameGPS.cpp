@@ -22,7 +22,7 @@ namespace core {
 bool TutorialFlags::isOverTut = false;
 bool TutorialFlags::isOverTutBattle = false;
 
-DataState GameGPS::data;
+DataState GameGPS::data_;
 std::function<void(const std::string&)> GameGPS::complete;
 bool GameGPS::isInit = false;
 std::vector<std::function<void()>> GameGPS::onSaved;
@@ -45,7 +45,7 @@ std::string_view Trim(std::string_view s) {
 }  // namespace
 
 void GameGPS::Reset() {
-    data = DataState{};
+    data_ = DataState{};
     index_.clear();
     complete = nullptr;
     isInit = false;
@@ -56,26 +56,25 @@ void GameGPS::Reset() {
 
 void GameGPS::RebuildIndex() {
     index_.clear();
-    for (size_t i = 0; i < data.items.size(); ++i)
-        index_.emplace(data.items[i].Key, i);  // first wins
+    index_.reserve(data_.items.size());
+    for (size_t i = 0; i < data_.items.size(); ++i)
+        index_.emplace(data_.items[i].Key, i);  // first wins
 }
 
-// `data` is public and may be replaced or edited from outside, so the index is a
-// hint: a hit counts only when the entry there still has the key, and the list
-// itself decides a miss (a scan without allocations, about 1 us for 500 keys;
-// rebuilding on every miss would cost far more). An index found stale is rebuilt.
+const DataState& GameGPS::Data() {
+    return data_;
+}
+
+void GameGPS::SetData(DataState table) {
+    data_ = std::move(table);
+    RebuildIndex();
+}
+
+// The table changes only here, in SetData, Authenticated, ReplaceItem and Reset,
+// and each keeps the index in step: what it does not hold is not in the table.
 SaveData* GameGPS::Find(std::string_view name) {
     auto it = index_.find(name);
-    if (it != index_.end() && it->second < data.items.size() && data.items[it->second].Key == name)
-        return &data.items[it->second];
-    for (size_t i = 0; i < data.items.size(); ++i) {
-        if (data.items[i].Key == name) {
-            RebuildIndex();
-            return &data.items[i];
-        }
-    }
-    if (it != index_.end()) RebuildIndex();  // it named an entry that has gone
-    return nullptr;
+    return it == index_.end() ? nullptr : &data_.items[it->second];
 }
 
 void GameGPS::Initialize(bool /*googleSavedGames*/, std::function<void(const std::string&)> done,
@@ -115,13 +114,11 @@ void GameGPS::Authenticated() {
         }
         platform::log::Error("GameGPS: the stored profile cannot be read (" + why +
                              "); kept as \"" + aside + "\", starting from an empty table");
-        data = DataState{};
-        RebuildIndex();
+        SetData({});
         return;
     }
     for (auto& item : loaded.items) item.Value = platform::B64X::Encode(item.Value);
-    data = std::move(loaded);
-    RebuildIndex();
+    SetData(std::move(loaded));
 }
 
 void GameGPS::ReplaceItem(std::string_view name, std::string_view value) {
@@ -130,8 +127,8 @@ void GameGPS::ReplaceItem(std::string_view name, std::string_view value) {
         found->Value = std::move(encoded);
         return;
     }
-    data.items.push_back({std::string(name), std::move(encoded)});
-    index_.insert_or_assign(data.items.back().Key, data.items.size() - 1);
+    data_.items.push_back({std::string(name), std::move(encoded)});
+    index_.emplace(data_.items.back().Key, data_.items.size() - 1);
 }
 
 bool GameGPS::HasKey(std::string_view name) {
@@ -237,19 +234,19 @@ std::string GameGPS::ToJson() {
     // compact: a table of tens of thousands of keys never exists twice in memory.
     std::string out;
     size_t estimate = 48;
-    for (const auto& item : data.items) estimate += item.Key.size() + item.Value.size() + 24;
+    for (const auto& item : data_.items) estimate += item.Key.size() + item.Value.size() + 24;
     out.reserve(estimate);
     // Through the float's shortest text, so 0.1 is written 0.1, not 0.10000000149.
     out += R"({"realtimeSinceStartup":)";
-    out += nlohmann::json(std::stod(FormatFloat(data.realtimeSinceStartup))).dump();
+    out += nlohmann::json(std::stod(FormatFloat(data_.realtimeSinceStartup))).dump();
     out += R"(,"items":[)";
     std::string value;
-    for (size_t i = 0; i < data.items.size(); ++i) {
+    for (size_t i = 0; i < data_.items.size(); ++i) {
         if (i) out += ',';
         out += R"({"Key":)";
-        AppendJsonString(out, data.items[i].Key);
+        AppendJsonString(out, data_.items[i].Key);
         out += R"(,"Value":)";
-        value = platform::B64X::Decode(data.items[i].Value);
+        value = platform::B64X::Decode(data_.items[i].Value);
         AppendJsonString(out, value);
         out += '}';
     }
@@ -290,7 +287,7 @@ bool GameGPS::WriteProfile() {
 
 void GameGPS::Save() {
     if (!TutorialFlags::isOverTut) return;
-    data.realtimeSinceStartup += static_cast<float>(platform::Time::realtimeSinceStartup());
+    data_.realtimeSinceStartup += static_cast<float>(platform::Time::realtimeSinceStartup());
     // The values stay scrambled in memory; ToJson writes them plain.
     WriteProfile();
     auto hooks = onSaved;

@@ -10,8 +10,10 @@
 // - A stored profile that cannot be decrypted or parsed is kept aside under
 //   "profile.corrupt" (never overwritten), logged, and the game starts from an
 //   empty table.
-// - `data` may be replaced or edited from outside; lookups always find the
-//   entry with the key asked for (the first one), never another key's.
+// - The table is read through Data() and replaced whole through SetData(); every
+//   change goes through this class, so its key index is always in step and a
+//   lookup costs one hash, hit or miss, however large the table. A key held twice
+//   (a stored profile edited by hand) reads and writes its first entry.
 // Main thread only.
 
 #include <functional>
@@ -37,13 +39,16 @@ class GameGPS {
     static constexpr std::string_view kProfileKey = "profile";
     static constexpr std::string_view kCorruptKey = "profile.corrupt";
 
-    static DataState data;
     static std::function<void(const std::string&)> complete;
     static bool isInit;
 
     static void Initialize(bool googleSavedGames, std::function<void(const std::string&)> complete,
                            std::function<void(const std::vector<std::string>&)> achievements);
     static void Authenticated();
+    // The table as held in memory (values scrambled).
+    static const DataState& Data();
+    // Replaces the whole table (values scrambled, as Data() holds them).
+    static void SetData(DataState table);
     static void ReplaceItem(std::string_view name, std::string_view value);
     static bool HasKey(std::string_view name);
     static void SetBool(std::string_view name, bool value);
@@ -75,6 +80,7 @@ class GameGPS {
     static void Reset();
 
   private:
+    static DataState data_;
     static SaveData* Find(std::string_view name);
     static void RebuildIndex();
     // Looked up by string_view: a get or set allocates no key.

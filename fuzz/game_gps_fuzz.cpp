@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (core::GameGPS::FromJson(fuzzsupport::AsText(data, size), out)) {
         // What was read must write back out; in memory values are held scrambled.
         for (auto& item : out.items) item.Value = platform::B64X::Encode(item.Value);
-        core::GameGPS::data = std::move(out);
+        core::GameGPS::SetData(std::move(out));
         (void)core::GameGPS::ToJson();
-        core::GameGPS::data = {};
+        core::GameGPS::SetData({});
     }
     return 0;
 }

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::PlayerPrefs::DeleteAll();
     platform::PlayerPrefs::SetString(core::GameGPS::kProfileKey, stored);
     core::GameGPS::Authenticated();
-    for (const auto& item : core::GameGPS::data.items) (void)core::GameGPS::GetString(item.Key);
-    core::GameGPS::data = {};
+    for (const auto& item : core::GameGPS::Data().items) (void)core::GameGPS::GetString(item.Key);
+    core::GameGPS::SetData({});
     return 0;
 }

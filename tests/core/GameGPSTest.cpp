@@ -25,7 +25,7 @@ class GameGPSTest : public ::testing::Test {
     void Restart() {
         platform::PlayerPrefs::Save();
         platform::PlayerPrefs::Close();
-        GameGPS::data = {};
+        GameGPS::SetData({});
         GameGPS::isInit = false;
         platform::PlayerPrefs::Open(dir.path() / "settings.db");
     }
@@ -64,21 +64,22 @@ TEST_F(GameGPSTest, DefaultsAndTheEmptyKey) {
     GameGPS::SetInt("", 5);
     EXPECT_FALSE(GameGPS::HasKey(""));
     EXPECT_EQ(GameGPS::GetInt("", 9), 9);
-    EXPECT_EQ(GameGPS::data.items.size(), 2u);
+    EXPECT_EQ(GameGPS::Data().items.size(), 2u);
 }
 
 TEST_F(GameGPSTest, ExistingKeyKeepsItsPlaceNewKeyIsAppended) {
     GameGPS::SetInt("a", 1);
     GameGPS::SetInt("b", 2);
     GameGPS::SetInt("a", 3);
-    ASSERT_EQ(GameGPS::data.items.size(), 2u);
-    EXPECT_EQ(GameGPS::data.items[0].Key, "a");
-    EXPECT_EQ(GameGPS::data.items[1].Key, "b");
-    EXPECT_NE(GameGPS::data.items[0].Value, "3") << "held scrambled in memory";
+    ASSERT_EQ(GameGPS::Data().items.size(), 2u);
+    EXPECT_EQ(GameGPS::Data().items[0].Key, "a");
+    EXPECT_EQ(GameGPS::Data().items[1].Key, "b");
+    EXPECT_NE(GameGPS::Data().items[0].Value, "3") << "held scrambled in memory";
 }
 
-// The table is public and replaced from outside (a load, a test, a tool): the
-// lookup index must never answer with another key's entry.
+// The table is replaced whole from outside (a load, a test, a tool) and the
+// lookup index behind it must follow: never another key's entry, never a key
+// that has gone, never a duplicate appended.
 struct StaleIndexCase {
     const char* name;
     void (*change)();  // done to the table {a: 1, b: 2} behind the index
@@ -112,7 +113,7 @@ TEST_P(GameGPSStaleIndex, ReadsAndWritesFindTheirOwnKey) {
     EXPECT_FALSE(GameGPS::HasKey(c.gone));
     GameGPS::SetString(c.key, "new");
     EXPECT_EQ(GameGPS::GetString(c.key), "new");
-    EXPECT_EQ(GameGPS::data.items.size(), 2u) << "no duplicate appended";
+    EXPECT_EQ(GameGPS::Data().items.size(), 2u) << "no duplicate appended";
 }
 
 // name, change of the table, key, its value after the change, a key now absent
@@ -120,18 +121,53 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GameGPSStaleIndex,
     ::testing::Values(StaleIndexCase{"SameSizeTableReplaced",
                                      [] {
-                                         GameGPS::data = Table({{"b", "20"}, {"c", "30"}});
+                                         GameGPS::SetData(Table({{"b", "20"}, {"c", "30"}}));
                                      },
                                      "b", "20", "a"},
-                      StaleIndexCase{"KeyRenamedInPlace", [] { GameGPS::data.items[0].Key = "c"; },
+                      StaleIndexCase{"KeyRenamedInACopy",
+                                     [] {
+                                         DataState t = GameGPS::Data();
+                                         t.items[0].Key = "c";
+                                         GameGPS::SetData(std::move(t));
+                                     },
                                      "c", "1", "a"},
+                      StaleIndexCase{"KeyHeldTwiceFirstWins",
+                                     [] {
+                                         GameGPS::SetData(Table({{"b", "20"}, {"b", "21"}}));
+                                     },
+                                     "b", "20", "a"},
                       StaleIndexCase{"SameSizeTableAfterClassReset",
                                      [] {
                                          platform::ClassState::ResetAll();
-                                         GameGPS::data = Table({{"x", "8"}, {"a", "9"}});
+                                         GameGPS::SetData(Table({{"x", "8"}, {"a", "9"}}));
                                      },
-                                     "a", "9", "b"}),
+                                     "a", "9", "b"},
+                      StaleIndexCase{"StoredProfileLoaded",
+                                     [] {
+                                         const DataState before = GameGPS::Data();
+                                         GameGPS::SetData(Table({{"c", "30"}, {"b", "20"}}));
+                                         ASSERT_TRUE(GameGPS::WriteProfile());
+                                         GameGPS::SetData(before);
+                                         GameGPS::Authenticated();
+                                     },
+                                     "b", "20", "a"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameGPSTest, AKeyDroppedByAReplacementIsAddedAgainAtTheEnd) {
+    GameGPS::SetString("a", "1");
+    GameGPS::SetString("b", "2");
+    GameGPS::SetData(Table({{"b", "2"}}));
+    EXPECT_FALSE(GameGPS::HasKey("a"));
+    EXPECT_EQ(GameGPS::GetInt("a", 7), 7);
+
+    GameGPS::SetString("a", "3");
+    GameGPS::SetString("b", "4");
+    ASSERT_EQ(GameGPS::Data().items.size(), 2u);
+    EXPECT_EQ(GameGPS::Data().items[0].Key, "b");
+    EXPECT_EQ(GameGPS::Data().items[1].Key, "a");
+    EXPECT_EQ(GameGPS::GetString("a"), "3");
+    EXPECT_EQ(GameGPS::GetString("b"), "4");
+}
 
 TEST_F(GameGPSTest, SaveWaitsForTheTutorialThenRoundTripsAcrossRuns) {
     GameGPS::SetInt("lvlGeneral", 4);
@@ -186,10 +222,11 @@ TEST_F(GameGPSTest, UnreadableProfileIsKeptAsideAndTheGameStartsEmpty) {
         platform::PlayerPrefs::DeleteAll();
         platform::PlayerPrefs::SetString("profile", text);
         testsupport::LogCapture log;
-        GameGPS::data = {};
+        GameGPS::SetData({});
         GameGPS::SetInt("leftover", 1);
         GameGPS::Authenticated();
-        EXPECT_TRUE(GameGPS::data.items.empty()) << text;
+        EXPECT_TRUE(GameGPS::Data().items.empty()) << text;
+        EXPECT_FALSE(GameGPS::HasKey("leftover")) << text;
         EXPECT_EQ(platform::PlayerPrefs::GetString("profile.corrupt"), text);
         EXPECT_TRUE(log.ContainsError("profile.corrupt")) << text;
     }
@@ -252,10 +289,11 @@ class GameGPSStoredText : public ::testing::TestWithParam<StoredTextCase> {};
 // document the JSON library writes, or stored profiles would change form.
 TEST_P(GameGPSStoredText, IsTheLibrarysCompactDocument) {
     const StoredTextCase& c = GetParam();
-    GameGPS::data = {};
-    GameGPS::data.realtimeSinceStartup = c.realtime;
+    DataState table;
+    table.realtimeSinceStartup = c.realtime;
     for (const auto& [key, value] : c.items)
-        GameGPS::data.items.push_back({key, platform::B64X::Encode(value)});
+        table.items.push_back({key, platform::B64X::Encode(value)});
+    GameGPS::SetData(std::move(table));
 
     nlohmann::ordered_json doc;
     doc["realtimeSinceStartup"] = std::stod(GameGPS::FormatFloat(c.realtime));

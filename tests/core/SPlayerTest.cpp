@@ -280,7 +280,7 @@ TEST_F(Boot, AFlushBeforeTheTableIsLoadedLeavesTheStoredProfile) {
     core::TutorialFlags::isOverTut = true;
     core::GameGPS::SetInt("gold", 500);
     core::GameGPS::WriteProfile();
-    core::GameGPS::data = {};
+    core::GameGPS::SetData({});
     Start();
     platform::Application::EnterBackground();
     core::GameGPS::Authenticated();

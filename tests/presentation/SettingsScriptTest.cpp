@@ -79,7 +79,7 @@ TEST_F(Settings, AChangeIsStoredAsHeardAndOnDiskWithinAFrame) {
     EXPECT_FLOAT_EQ(core::GameGPS::GetFloat("audioSource.volume", -1), 0.3f);
     EXPECT_FLOAT_EQ(core::GameGPS::GetFloat("audioSourceLoop", -1), 0.3f);
     // Saved: the profile in the stored settings holds it.
-    core::GameGPS::data = {};
+    core::GameGPS::SetData({});
     core::GameGPS::Authenticated();
     EXPECT_FLOAT_EQ(core::GameGPS::GetFloat("audioSource.volume", -1), 0.3f);
 }

@@ -37,7 +37,7 @@ TEST_F(BootFlow, InitLoadsTheProfileAndReachesTheHubAfterTheLoadingScreen) {
     core::TutorialFlags::isOverTut = true;
     core::GameGPS::SetInt("lvlGeneral", 4);
     core::GameGPS::Save();
-    core::GameGPS::data = {};
+    core::GameGPS::SetData({});
 
     platform::SceneManager::LoadScene("Init");
     RunFrames(2);
@@ -85,7 +85,7 @@ TEST_F(BootFlow, AStoredPlayTimeOutOfRangeNeverOverflowsTheOfflineTime) {
     };
     for (const Case& c : cases) {
         platform::Engine::Teardown();
-        core::GameGPS::data = {};
+        core::GameGPS::SetData({});
         core::GameGPS::isInit = false;
         core::GameGPS::SetString("Ttime", std::to_string(nowMs / 1000 - 1000));
         core::GameGPS::SetString("curTime", c.played);
@@ -99,7 +99,7 @@ TEST_F(BootFlow, AStoredPlayTimeOutOfRangeNeverOverflowsTheOfflineTime) {
 TEST_F(BootFlow, FirstLaunchAndUnreadableStampCountNoOfflineTime) {
     for (const char* stamp : {"", "garbage", "99999999999"}) {
         platform::Engine::Teardown();
-        core::GameGPS::data = {};
+        core::GameGPS::SetData({});
         core::GameGPS::isInit = false;
         if (*stamp) core::GameGPS::SetString("Ttime", stamp);
         platform::SceneManager::LoadScene("Init");
