@@ -3,6 +3,7 @@
 #include <deque>
 #include <utility>
 
+#include "core/RunReport.h"
 #include "core/SDialogManager.h"
 #include "core/UGUIExtensions.h"
 #include "platform/engine/ClassState.h"
@@ -46,6 +47,7 @@ void RewardView::InitData(const core::EventArgs& args) {
 }
 
 void RewardView::OnEnter() {
+    core::RunReport::Emit("reward_view_opened", {{"gems", count_}, {"icon", iconPath_}});
     if (auto* num = core::UGUIExtensions::FindCom<platform::Text>(panel(), "num"))
         num->text = "+" + std::to_string(count_);
     auto* image = core::UGUIExtensions::FindCom<platform::UIImage>(panel(), "Image");

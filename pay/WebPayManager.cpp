@@ -4,7 +4,9 @@
 #include <string_view>
 #include <utility>
 
+#include "core/Currency.h"
 #include "core/GameConfig.h"
+#include "core/RunReport.h"
 #include "core/SDialogManager.h"
 #include "core/SManager.h"
 #include "core/SPlayer.h"
@@ -258,6 +260,7 @@ std::optional<PayNetPostRewardList> WebPayManager::RewardListRecord() const {
 void WebPayManager::RequestRewardList() {
     auto record = RewardListRecord();
     if (!record) return;  // logged out, or an id that is no decimal number
+    core::RunReport::Emit("reward_poll");
     platform::Ref<WebPayManager> self(this);
     Send<PayNetGetRewardList>(
         PayNetType::RewardList, &*record, [self](const NetResponseData<PayNetGetRewardList>& env) {
@@ -311,6 +314,8 @@ void WebPayManager::CreditReward(const PayNetReward& reward) {
         return;
     }
     SGameDataManager::AddGems(reward.itemCount);
+    core::RunReport::Emit("web_payment_credited",
+                          {{"gems", reward.itemCount}, {"balance", core::Currency::gems}});
     Info("order " + net::NetLog::Text(reward.orderId) +
          " credited: " + std::to_string(reward.itemCount) + " gems");
     const ShopGoodItem* item = GetGoodsItemByTypeAndRewardCount(1, reward.itemCount);

@@ -1,11 +1,17 @@
-// corvath pay as support runs it, against a real corvath-server: a payment made
-// through the tool and its page arrives with a poll, in the save of the data dir and
-// on the server alike.
+// corvath pay as support runs it, and a headless game as a player runs it, against a
+// real corvath-server: a payment made through its page arrives with a poll, in the
+// save of the data dir and on the server alike.
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <signal.h>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,6 +19,7 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/app/CorvathProcess.h"
 #include "tests/support/BackendServer.h"
 #include "tests/support/TempDir.h"
 
@@ -139,6 +146,81 @@ TEST_F(PayToolTest, APaymentMadeThroughThePageArrivesWithAPollInTheSaveAndOnTheS
     ASSERT_EQ(Json(mail).size(), 1u);
     EXPECT_EQ(Json(mail)[0]["itemCount"], 6100);
     EXPECT_EQ(Json(mail)[0]["customize"], "diamonds");
+}
+
+// The lines of a play report, read while the game writes it.
+std::vector<nlohmann::json> ReportLines(const std::string& path) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(ReadFile(path));
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object()) lines.push_back(j);
+    }
+    return lines;
+}
+
+// The frame of the last line of this event; -1 when there is none.
+int64_t LastFrame(const std::vector<nlohmann::json>& lines, const std::string& event) {
+    int64_t frame = -1;
+    for (const auto& l : lines)
+        if (l.value("event", "") == event) frame = l.value("frame", int64_t{-1});
+    return frame;
+}
+
+TEST_F(PayToolTest, AHeadlessGameCreditsAPaymentWithTheNextPollAndShowsItsReward) {
+    SignIn("player@example.com");
+    // The order is made first; the player pays it on the page while the game runs.
+    auto link = Run({"pay", "link", "--goods", "1"});
+    ASSERT_EQ(link.exitCode, 0) << link.err;
+    const std::string address = Json(link).value("page", "");
+
+    const std::string report = (dir.path() / "report.jsonl").string();
+    apptest::CorvathProcess game({"play", "--headless", "--report", report, "--config", config(),
+                                  "--data-dir", (dir.path() / "data").string()});
+    // Waits (reading the game's output meanwhile) until the report satisfies done.
+    auto waitFor = [&](const std::function<bool(const std::vector<nlohmann::json>&)>& done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (!done(ReportLines(report))) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            game.WaitForError("\x01", std::chrono::milliseconds(100));  // reads, never finds
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    };
+    // Signed in again quietly at the start, the game polls at once and then every 5 s.
+    ASSERT_TRUE(waitFor([](const auto& l) { return LastFrame(l, "reward_poll") >= 0; }))
+        << game.Wait(std::chrono::seconds(1)).err;
+    const int64_t pollBefore = LastFrame(ReportLines(report), "reward_poll");
+    ASSERT_EQ(server.FinishPayment(address), "paid");
+
+    ASSERT_TRUE(waitFor([](const auto& l) { return LastFrame(l, "reward_view_opened") >= 0; }))
+        << game.Wait(std::chrono::seconds(1)).err;
+    const auto lines = ReportLines(report);
+    // Within 6 s of game time (60 frames a second) of the poll before the payment,
+    // so within 6 s of the payment.
+    const int64_t credited = LastFrame(lines, "web_payment_credited");
+    ASSERT_GE(credited, 0);
+    EXPECT_LE(credited - pollBefore, 6 * 60);
+    for (const auto& l : lines) {
+        if (l["event"] == "web_payment_credited") {
+            EXPECT_EQ(l["balance"], 6100) << l;
+        }
+        if (l["event"] == "reward_view_opened") {
+            EXPECT_EQ(l["gems"], 6100);
+            EXPECT_EQ(l["icon"], "ima/Gem2");
+        }
+    }
+    game.Signal(SIGTERM);
+    auto ended = game.Wait(std::chrono::seconds(60));
+    ASSERT_EQ(ended.exitCode, 0) << ended.err;
+
+    // The save the game left and the server agree.
+    std::string saved;
+    const nlohmann::json table = Json(Run({"save", "dump"}));
+    for (const auto& item : table["items"])
+        if (item["Key"] == "gems") saved = item["Value"];
+    EXPECT_EQ(saved, "6100");
+    EXPECT_EQ(Json(Run({"pay", "gems"}))["gems"], 6100);
 }
 
 TEST_F(PayToolTest, TheConfigurationShowsTheCatalogueAndTheChannels) {
