@@ -2,13 +2,19 @@
 
 #include <chrono>
 
+#include "battle/BattleStarter.h"
+#include "battle/ChestScript.h"
 #include "combat/ActiveSpellManager.h"
+#include "combat/Character.h"
 #include "combat/SkillsPanel.h"
 #include "core/Currency.h"
 #include "core/GameGPS.h"
 #include "core/GameManager.h"
 #include "core/ItemList.h"
 #include "core/SDialogManager.h"
+#include "hub/PanelAboutBoss.h"
+#include "hub/PanelArena.h"
+#include "hub/PanelSelectDiff.h"
 #include "hub/PanelStats.h"
 #include "items/Inventory.h"
 #include "items/InventoryPanel.h"
@@ -27,6 +33,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "platform/ui/Button.h"
 #include "presentation/GuideView.h"
 #include "presentation/SettingsScript.h"
@@ -57,7 +64,12 @@ const char* const kPanels[] = {"bag",
                                "game-shop-runes",
                                "game-shop-about",
                                "game-shop-chest",
-                               "new-item"};
+                               "new-item",
+                               "levels",
+                               "boss",
+                               "arena",
+                               "chest",
+                               "final"};
 const char* const kKits[] = {"bag", "helmets", "legendary", "run", "progress"};
 
 template <size_t N>
@@ -72,6 +84,33 @@ void Wear(const char* base, int lvl, const char* type, const char* sub) {
     if (!shop || !items::ItemCatalogue::GetEquip(base, lvl, type, sub)) return;
     shop->storeItem = items::ItemKey(base, lvl);
     shop->Equip();
+}
+
+// A chest beside the hero in the battle scene, for looking at its opening: an
+// ordinary one opened at once with every gain it can give, or the final chest
+// dropped a little way off, opened once it has landed.
+platform::Ref<battle::ChestScript> DropChest(bool final) {
+    auto* hero = combat::Character::Hero();
+    if (!hero) {
+        platform::log::Error("No hero here to put a chest beside: use --scene SampleScene");
+        return {};
+    }
+    const platform::Vec3 at = hero->transform().position() + platform::Vec3{2.2f, 0.4f, 0};
+    platform::GameObject* g = nullptr;
+    auto* starter = battle::BattleStarter::instance;
+    if (final && starter) {
+        // The way a cleared level drops it.
+        battle::BattleStarter::finalChestCoord = {at.x, at.y, 0};
+        starter->SpawnChest();
+        g = starter->instancer.finalChest();
+    } else if (!final) {
+        platform::Transform* parent = nullptr;
+        if (starter)
+            if (auto* level = starter->instancer.levelRoot()) parent = &level->transform();
+        g = platform::Resources::Instantiate(battle::ChestScript::kTemplate, parent);
+        if (g) g->transform().SetPosition({at.x, at.y, g->transform().position().z});
+    }
+    return platform::Ref<battle::ChestScript>(g ? g->GetComponent<battle::ChestScript>() : nullptr);
 }
 
 void ApplyKit(const std::string& kit) {
@@ -200,7 +239,9 @@ void ArmDevPanels(const std::string& panel, const std::string& kit) {
         platform::Engine::HookId id{};
     };
     auto st = std::make_shared<State>();
-    st->id = platform::Engine::AddFrameHook(platform::FramePhase::BeforeUpdate, [st, panel, kit] {
+    auto dropped = std::make_shared<platform::Ref<battle::ChestScript>>();
+    st->id = platform::Engine::AddFrameHook(platform::FramePhase::BeforeUpdate, [st, dropped, panel,
+                                                                                 kit] {
         if (st->done) return;
         // Wait until the panel has started (its first-start gear is on).
         if (!items::InventoryShop::internal || !items::Inventory::internal) return;
@@ -245,6 +286,29 @@ void ArmDevPanels(const std::string& panel, const std::string& kit) {
             core::SDialogManager::instance().OpenDialog<presentation::GuideView>();
         OpenBattlePanel(panel);
         OpenProgressPanel(panel);
+        if (panel == "levels" || panel == "boss")
+            if (auto p = hub::PanelSelectDiff::instance) p->OpenPanel();
+        if (panel == "boss")
+            if (auto p = hub::PanelAboutBoss::instance) p->OpenPanel();
+        if (panel == "arena")
+            if (auto p = hub::PanelArena::instance) p->OpenPanel();
+        if (panel == "chest" || panel == "final") *dropped = DropChest(panel == "final");
+    });
+    if (panel != "chest" && panel != "final") return;
+    // The chest opens as soon as it may: the final one half a second after it
+    // landed, so it is seen coming down; an ordinary one with every gain it has.
+    auto grounded = std::make_shared<int>(0);
+    platform::Engine::AddFrameHook(platform::FramePhase::BeforeUpdate, [dropped, grounded] {
+        battle::ChestScript* c = dropped->get();
+        if (!c || c->isOpen) return;
+        if (c->finalChest) {
+            if (!c->isGrounded || ++*grounded < 30) return;
+        } else {
+            if (++*grounded < 2) return;  // started: its own rolls are drawn
+            c->chance = 12;               // a potion, spare parts and both kinds of rune upgrades
+            c->chanceParts = 36;
+        }
+        c->ChestOpen();
     });
 }
 

@@ -16,15 +16,19 @@ void BattleFrameLoop::Start() {
     renderer_ = GetComponent<platform::SpriteRenderer>();
     const platform::Vec3 p = transform().position();
     const int phase = std::abs(static_cast<int>(std::lround(p.x * 3 + p.y * 7)));
-    if (fps > 0) time_ = static_cast<float>(phase % 16) / fps;
+    if (fps > 0 && !once) time_ = static_cast<float>(phase % 16) / fps;
     Update();
 }
 
 void BattleFrameLoop::Update() {
     if (!renderer_ || loaded_->empty()) return;
     time_ += platform::Time::deltaTime();
-    const size_t i = static_cast<size_t>(std::max(0.0f, time_ * fps)) % loaded_->size();
-    renderer_->sprite = (*loaded_)[i];
+    const size_t frame = static_cast<size_t>(std::max(0.0f, time_ * fps));
+    if (once && frame >= loaded_->size()) {
+        renderer_->sprite = nullptr;
+        return;
+    }
+    renderer_->sprite = (*loaded_)[frame % loaded_->size()];
 }
 
 }  // namespace battle

@@ -1,5 +1,6 @@
 #include "battle/BattleStarter.h"
 
+#include "battle/ChestScript.h"
 #include "dungeon/WallScript.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/Log.h"
@@ -61,6 +62,9 @@ void BattleStarter::Generate() {
 
 void BattleStarter::SpawnChest() {
     starter.SpawnChest(finalChestCoord.x, finalChestCoord.y, kChestDepth);
+    // Its own script takes over: it falls to the death point and opens once landed.
+    if (platform::GameObject* chest = instancer.finalChest())
+        ChestScript::MakeFinal(chest, finalChestCoord);
     presentation::SoundManager::Play(presentation::Sound::WinBattle);
 }
 

@@ -2,7 +2,8 @@
 // A scattered object that looks different in each theme (the decorations: ice
 // in the blue caves, amethysts in the stone halls, mushrooms in the dirt ...).
 // Dressed by the instancer before it wakes: its renderer and its frame loop
-// then draw Objects/<theme folder>/<frame> for each of `frames`. Outside a
+// then draw Objects/<theme folder>/<frame> for each of `frames` (or, on a
+// decoration with an EnvScript, those are its looks). Outside a
 // themed level it keeps the template's own sprites. Main thread only.
 
 #include <string>

@@ -4,6 +4,7 @@
 
 #include "battle/BattleStarter.h"
 #include "battle/CharacterControls.h"
+#include "battle/ChestScript.h"
 #include "battle/PortalScript.h"
 #include "combat/ActiveSpellManager.h"
 #include "combat/Character.h"
@@ -108,6 +109,8 @@ void GameManager::Connect() {
             combat::ActiveSpellManager::CancelCast();
         }
     });
+    // The final chest grants the level's reward.
+    ChestScript::armorFinal = [] { ArmorFinal(); };
     // The dungeon is made once per battle, when the battle's equipment panel is.
     items::InventoryShop::onCreatedInBattle.push_back([] {
         if (BattleStarter* s = BattleStarter::instance) s->Generate();

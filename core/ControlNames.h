@@ -9,9 +9,13 @@
 namespace core::controls {
 
 // ---- the hub ----
-inline constexpr const char* kEnterDungeon = "EnterButton";     // straight into the highest level
-inline constexpr const char* kLevelSelect = "PlayButton";       // opens the level select
-inline constexpr const char* kLevelFight = "FightButton";       // the level select's start
+inline constexpr const char* kEnterDungeon = "EnterButton";   // straight into the highest level
+inline constexpr const char* kLevelSelect = "PlayButton";     // opens the level select
+inline constexpr const char* kLevelFight = "FightButton";     // the level select's start
+inline constexpr const char* kLevelPrev = "LevelPrevButton";  // the level select's pages
+inline constexpr const char* kLevelNext = "LevelNextButton";
+// The level select's five slots of a page: kLevelSlot followed by 1 to 5.
+inline constexpr const char* kLevelSlot = "LevelSlot";
 inline constexpr const char* kArena = "ArenaButton";            // opens the arena panel
 inline constexpr const char* kArenaFight = "ArenaFightButton";  // the arena panel's start
 

@@ -24,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
 #include "scenes/CombatViews.h"
+#include "scenes/DungeonObjectViews.h"
 #include "scenes/DungeonTemplates.h"
 #include "scenes/FlowViews.h"
 #include "scenes/ItemViews.h"
@@ -137,6 +138,7 @@ void BuildBattleScene() {
     shade->raycastTarget = false;
     BuildJoystick(canvas);
     BuildAttackButtons(canvas);
+    BuildPotionButton(canvas, controls);
     BuildMapButton(canvas);
     BuildBattleFlow(canvas, controls);
     BuildBattleItemPanel(canvas);

@@ -12,6 +12,7 @@
 #include "core/TimeManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "scenes/HubScene.h"
 #include "scenes/SceneViews.h"
 
 namespace scenes {
@@ -50,8 +51,9 @@ void BuildLoading() {
 
 void BuildHub() {
     platform::GameObject::Create("GameManager")->AddComponent<core::GameManager>();
-    BuildHubBackdrop();
+    BuildHubScreen();
     BuildExtras(core::kHubScene);
+    FinishHub();
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "battle/BattleFrameLoop.h"
 #include "battle/BattleGoblinSpawn.h"
-#include "battle/BattleThemeLook.h"
 #include "battle/BattleTileLook.h"
 #include "battle/PortalScript.h"
 #include "combat/Character.h"
@@ -18,6 +17,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "scenes/DungeonObjectViews.h"
 
 namespace scenes {
 
@@ -82,40 +82,6 @@ void Corner(const std::string& path, const std::string& look, const std::string&
         l->spriteBase = wallLook;
         l->cornerSprite = look;
         l->view = Draw(GameObject::Create("View", &g->transform()), look);
-        return g;
-    });
-}
-
-// A thing on the floor the hero walks into (its behaviour comes with its own script).
-GameObject* MakePickup(const char* name, float depth, const std::vector<std::string>& frames,
-                       float fps, Vec2 size) {
-    GameObject* g = Root(name, name, depth);
-    Draw(g, frames.front());
-    if (frames.size() > 1) {
-        auto* loop = g->AddComponent<battle::BattleFrameLoop>();
-        loop->frames = frames;
-        loop->fps = fps;
-    }
-    g->AddComponent<BoxCollider2D>(BoxCollider2DDef{.size = size, .isTrigger = true});
-    return g;
-}
-
-void Pickup(const std::string& path, const char* name, float depth, std::vector<std::string> frames,
-            float fps, Vec2 size) {
-    Resources::RegisterTemplate(path, [=] { return MakePickup(name, depth, frames, fps, size); });
-}
-
-// A pickup drawn in each theme's own look (Objects/<theme>/<frame>); the blue
-// theme's outside a themed level.
-void Decoration(const std::string& path, const char* name, float depth,
-                std::vector<std::string> frames, float fps, Vec2 size) {
-    Resources::RegisterTemplate(path, [=] {
-        std::vector<std::string> blue;
-        for (const std::string& f : frames) blue.push_back("Objects/Blue/" + f);
-        GameObject* g = MakePickup(name, depth, blue, fps, size);
-        auto* look = g->AddComponent<battle::BattleThemeLook>();
-        look->frames = frames;
-        look->view = g->GetComponent<SpriteRenderer>();
         return g;
     });
 }
@@ -195,12 +161,7 @@ void RegisterDungeonTemplates() {
         return g;
     });
 
-    Pickup(D + "Chest", "Chest", -2.9f, {"Objects/Chest"}, 0, {0.8f, 0.7f});
-    Pickup(D + "Barrel", "Barrel", -2.5f, {"Objects/Barrel"}, 0, {0.7f, 0.8f});
-    Decoration(D + "Crystal", "Crystal", -2.15f, {"Crystal0", "Crystal0", "Crystal0", "Crystal1"},
-               3, {0.6f, 0.8f});
-    Pickup(D + "Coin", "Coin", -4,
-           {"Objects/Coin0", "Objects/Coin1", "Objects/Coin2", "Objects/Coin1"}, 8, {0.5f, 0.5f});
+    RegisterDungeonObjectTemplates();
     Resources::RegisterTemplate(D + "Snow", [] {
         GameObject* g = Root("Snow", "Untagged", 0.9f);
         Draw(g, "Objects/Snow");

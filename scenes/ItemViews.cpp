@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "scenes/HubScene.h"
 
 namespace scenes {
 
@@ -48,12 +49,34 @@ void BuildHubItemPanels(GameObject* hubCanvas) {
     GameObject::Create("DropPoint")->AddComponent<items::InventoryDrop>()->world = false;
     items::BuildInventoryPanel();
     hub::PanelStats::Build();
-    HubButton(hubCanvas, "BagButton", "Bag", {0, 0}, {150, 70}, [] { items::OpenInventory(); });
-    HubButton(hubCanvas, "HeroButton", "Hero", {0, 0}, {370, 70}, [] {
-        if (auto p = hub::PanelStats::instance) p->OpenPanel();
-    });
-    HubButton(hubCanvas, "MerchantButton", "Merchant", {0, 0}, {590, 70},
-              [] { items::OpenMerchant(); });
+    (void)hubCanvas;
+    AddHubPanel({.id = "bag",
+                 .open = [] { items::OpenInventory(); },
+                 .isOpen = [] { return items::InventoryOpen(); },
+                 .close = [] { items::CloseInventory(); },
+                 .order = 20});
+    AddHubPanel({.id = "stats",
+                 .open =
+                     [] {
+                         if (auto p = hub::PanelStats::instance) p->OpenPanel();
+                     },
+                 .isOpen =
+                     [] {
+                         auto p = hub::PanelStats::instance;
+                         return p && p->Panel && p->Panel->activeSelf();
+                     },
+                 .close =
+                     [] {
+                         if (auto p = hub::PanelStats::instance) p->ClosePanel();
+                     },
+                 .order = 25});
+    AddHubPanel({.id = "merchant",
+                 .open = [] { items::OpenMerchant(); },
+                 .isOpen = [] { return items::InventoryOpen(); },
+                 .close = [] { items::CloseInventory(); },
+                 .label = "Merchant",
+                 .icon = "UI/HubMerchant",
+                 .order = 20});
 }
 
 void BuildBattleItemPanel(GameObject* canvas) {

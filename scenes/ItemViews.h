@@ -9,8 +9,8 @@ class GameObject;
 
 namespace scenes {
 
-// Hub: the bag panel with its drop point, the stats panel, the currencies and
-// the hub buttons ("Bag", "Hero", "Merchant") on the hub's canvas.
+// Hub: the bag panel with its drop point, the stats panel and the currencies;
+// the hub gets their buttons ("bag", "stats", "merchant").
 void BuildHubItemPanels(platform::GameObject* hubCanvas);
 // Battle: the bag panel (it dresses the hero in what he wears), the drop point
 // at the hero's feet and a "Bag" button.

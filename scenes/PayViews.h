@@ -1,7 +1,7 @@
 #pragma once
-// The payment screens in the game's scenes: their page templates, and the hub's gem
-// counter (it opens the gem shop) and mailbox button at the top right. Register once,
-// with the other scenes.
+// The payment screens in the game's scenes: their page templates, and the gem shop
+// and the mailbox among the hub's panels (the hub lays out their buttons). Register
+// once, with the other scenes.
 
 namespace scenes {
 

@@ -16,6 +16,7 @@
 #include "presentation/SettingsScript.h"
 #include "presentation/SoundManager.h"
 #include "presentation/Tutorial.h"
+#include "scenes/HubScene.h"
 
 namespace scenes {
 
@@ -195,10 +196,22 @@ void BuildSettings(GameObject* sceneCanvas, bool battle) {
                        if (self) self->OpenPanel();
                    });
     } else {
-        IconButton(&sceneCanvas->transform(), "SettingsButton", "UI/IconGear", {1, 1}, {-56, -52},
-                   80, [self] {
-                       if (self) self->OpenPanel();
-                   });
+        // The hub lays out its own buttons.
+        AddHubPanel({.id = "settings",
+                     .open =
+                         [self] {
+                             if (self) self->OpenPanel();
+                         },
+                     .isOpen = [] { return presentation::SettingsScript::isOpen; },
+                     .close =
+                         [self] {
+                             if (self) self->ClosePanel();
+                         },
+                     .order = kSettingsOrder});
+        if (presentation::SettingsScript::openAccount)
+            AddHubPanel({.id = "account", .open = [] {
+                             if (auto& open = presentation::SettingsScript::openAccount) open();
+                         }});
     }
 }
 
@@ -305,7 +318,7 @@ void BuildHubPresentation(GameObject* hubCanvas) {
                    {"HubCanvas/CraftButton"},
                    {"HubCanvas/UpgradeButton"},
                    {"HubCanvas/HeroButton"},
-                   {"HubCanvas/EnterButton"},
+                   {"HubCanvas/PlayButton"},
                    {"HubCanvas/ArenaButton"},
                    {"HubCanvas/QuestsButton"}});
     GameObject::Create("SceneMusic")->AddComponent<presentation::SceneMusic>();

@@ -24,6 +24,7 @@
 #include "presentation/PopIn.h"
 #include "presentation/UIScript.h"
 #include "scenes/CombatViews.h"
+#include "scenes/HubScene.h"
 #include "scenes/ViewKit.h"
 
 namespace scenes {
@@ -72,11 +73,6 @@ Text* Pill(GameObject* parent, const std::string& name, const std::string& icon,
     RT(t->gameObject())->pivot = {0, 0.5f};
     if (out) *out = pill->gameObject();
     return t;
-}
-
-Button* HubButton(GameObject* canvas, const char* name, const char* text, Vec2 pos,
-                  std::function<void()> onClick) {
-    return TextButton(canvas, name, text, {0, 0}, pos, {200, 72}, std::move(onClick), 30);
 }
 
 // A label that keeps to one line, its font shrinking down to minSize for long texts.
@@ -286,8 +282,16 @@ GameObject* BuildHud(GameObject* hubCanvas, bool hub) {
     hud->alertBack = R(banner);
     if (!hub || !hubCanvas) return root;
 
-    // Beside the gem shop's gem counter and mailbox at the top left.
-    hud->goldText = R(Pill(hubCanvas, "GoldPill", "Hits/Coin", {486, -52}, nullptr));
+    // The hub's own money bar when it has one; else a pill beside the gem shop's
+    // gem counter and mailbox at the top left.
+    if (GameObject* bar = FindChild(hubCanvas, "Currency")) {
+        if (GameObject* g = FindChild(bar, "Gold/amount"))
+            hud->goldText = R(g->GetComponent<Text>());
+        if (GameObject* g = FindChild(bar, "Gems/amount"))
+            hud->gemText = R(g->GetComponent<Text>());
+    } else {
+        hud->goldText = R(Pill(hubCanvas, "GoldPill", "Hits/Coin", {486, -52}, nullptr));
+    }
 
     if (GameObject* b = FindChild(hubCanvas, "SkillsButton")) hud->NotifImage = R(NoticeMark(b));
     if (GameObject* b = FindChild(hubCanvas, "BagButton"))
@@ -591,21 +595,52 @@ GameObject* BuildNewItemPanel() {
 
 // ---------------------------------------------------------------- the hub
 
-void BuildHubProgress(GameObject* hubCanvas) {
+// Whether a panel component's own Panel shows.
+template <class P>
+bool Shows(const P& instance) {
+    return instance && instance->Panel && instance->Panel->activeSelf();
+}
+
+void BuildHubProgress(GameObject*) {
+    // The hub lays out their buttons with its own (FinishHub), and builds the HUD
+    // over them.
     BuildSkillsPanel();
+    AddHubPanel({.id = "skills",
+                 .open =
+                     [] {
+                         if (auto p = combat::SkillsPanel::instance) p->OpenSkillPanel();
+                     },
+                 .isOpen = [] { return Shows(combat::SkillsPanel::instance); },
+                 .close =
+                     [] {
+                         if (auto p = combat::SkillsPanel::instance) p->ClosePanel();
+                     },
+                 .order = kSkillsOrder});
     BuildQuestsPanel();
+    AddHubPanel({.id = "quests",
+                 .open =
+                     [] {
+                         if (auto q = items::Quests::instance) q->OpenPanel();
+                     },
+                 .isOpen = [] { return Shows(items::Quests::instance); },
+                 .close =
+                     [] {
+                         if (auto q = items::Quests::instance) q->ClosePanel();
+                     },
+                 .order = kQuestsOrder});
     BuildShopPanel();
+    AddHubPanel({.id = "shop",
+                 .open =
+                     [] {
+                         if (auto s = items::Shop::instance) s->OpenPanel();
+                     },
+                 .isOpen = [] { return Shows(items::Shop::instance); },
+                 .close =
+                     [] {
+                         if (auto s = items::Shop::instance) s->ClosePanel();
+                     },
+                 .order = kShopOrder});
     BuildNewItemPanel();
-    HubButton(hubCanvas, "SkillsButton", "Skills", {590, 70}, [] {
-        if (auto p = combat::SkillsPanel::instance) p->OpenSkillPanel();
-    });
-    HubButton(hubCanvas, "QuestsButton", "Quests", {810, 70}, [] {
-        if (auto q = items::Quests::instance) q->OpenPanel();
-    });
-    HubButton(hubCanvas, "ShopButton", "Shop", {1030, 70}, [] {
-        if (auto s = items::Shop::instance) s->OpenPanel();
-    });
-    BuildHud(hubCanvas, true);
 }
 
 void BuildBattleProgress(GameObject* canvas) {

@@ -9,7 +9,8 @@
 //   BuildQuestsPanel     six goals with progress bars, rewards and Claim buttons
 //   BuildShopPanel       chests (and the free chest), gold packs, gems, runes
 //   BuildNewItemPanel    the pop-up of what was obtained
-//   BuildHubProgress     all of the above in the hub, with their hub buttons
+//   BuildHubProgress     the panels in the hub, among the hub's panels (the hub
+//                        lays out their buttons and builds the HUD over them)
 //
 // Each panel sits on its own canvas, hidden until its button opens it, and pops in.
 
@@ -25,7 +26,7 @@ platform::GameObject* BuildSkillsPanel();
 platform::GameObject* BuildQuestsPanel();
 platform::GameObject* BuildShopPanel();
 platform::GameObject* BuildNewItemPanel();
-// The panels, the HUD and the Skills, Quests and Shop buttons on the hub canvas.
+// The panels, added to the hub's (AddHubPanel) while the hub is built.
 void BuildHubProgress(platform::GameObject* hubCanvas);
 // The battle's HUD: the alert, and the new-item pop-up.
 void BuildBattleProgress(platform::GameObject* canvas);

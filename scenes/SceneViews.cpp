@@ -1,20 +1,10 @@
 #include "scenes/SceneViews.h"
 
-#include "scenes/ItemViews.h"
-#include "scenes/PresentationViews.h"
-#include "scenes/ProgressViews.h"
-
-#include "core/ControlNames.h"
 #include "core/GameLoadManager.h"
-#include "core/GameManager.h"
-#include "core/SceneNames.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
-#include "platform/input/Input.h"
 #include "platform/render/Sprite.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -113,46 +103,6 @@ void BuildLoadingView() {
     auto* progress = canvas->AddComponent<LoadingProgress>();
     progress->bar = Ref<RectTransform>(fillRect);
     progress->ring = Ref<GameObject>(ring->gameObject());
-}
-
-void EnterDungeon() {
-    // Until the level panel starts runs, the hub goes straight to the highest level.
-    core::GameManager::lvlGeneral = core::GameManager::lvlMax;
-    core::GameManager::StartBattle(false);
-}
-
-// Return or Space does what the button does.
-class HubKeys : public Component {
-  public:
-    void Update() override {
-        if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space)) EnterDungeon();
-    }
-};
-
-void BuildHubBackdrop() {
-    auto* canvas = MakeCanvas("HubCanvas");
-    canvas->GetComponent<Canvas>()->sortingOrder = -10;  // the hub's panels draw above
-    Backdrop(canvas);
-    auto* title = Label(canvas, "title", "CORVATH", 72, Color::Rgb(232, 196, 120));
-    title->bold = true;
-    title->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 170}, {900, 100});
-
-    auto* enter = Picture(canvas, core::controls::kEnterDungeon, "UI/Button");
-    enter->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 40}, {420, 96});
-    auto* button = enter->gameObject()->AddComponent<Button>();
-    button->targetGraphic = Ref<Graphic>(enter);
-    button->onClick.AddListener([] { EnterDungeon(); });
-    auto* label =
-        Label(enter->gameObject(), "label", "Enter the dungeon", 34, Color::Rgb(250, 236, 200));
-    label->bold = true;
-    label->GetComponent<RectTransform>()->Stretch();
-    auto* hint = Label(canvas, "hint", "Walk with W, A, S, D or the joystick  ·  M shows the map",
-                       22, Color::Rgb(170, 170, 190));
-    hint->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, -60}, {900, 40});
-    canvas->AddComponent<HubKeys>();
-    BuildHubItemPanels(canvas);
-    BuildHubPresentation(canvas);
-    BuildHubProgress(canvas);
 }
 
 }  // namespace scenes

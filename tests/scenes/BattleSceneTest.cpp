@@ -152,8 +152,10 @@ struct Side {
 };
 
 TEST_P(BattleScene, TheHeroWalksAtItsSpeedThroughADoorAndWallsStopIt) {
-    // Goblins stand still and block; clear them so the walk shows walls and doors only.
-    for (GameObject* g : GameObject::FindGameObjectsWithTag("Enemy")) DestroyImmediate(g);
+    // Goblins stand still and block, and a barrel bumped on the way may let one out;
+    // clear both so the walk shows walls and doors only.
+    for (const char* tag : {"Enemy", "Barrel"})
+        for (GameObject* g : GameObject::FindGameObjectsWithTag(tag)) DestroyImmediate(g);
 
     const Room& r = StartRoom();
     const Vec2 centre = HeroAt();

@@ -49,11 +49,15 @@ TEST_F(BootFlow, InitLoadsTheProfileAndReachesTheHubAfterTheLoadingScreen) {
     EXPECT_EQ(platform::SceneManager::GetActiveSceneName(), "Hub");
     ASSERT_TRUE(core::TimeManager::instance) << "the clock survives scene changes";
 
-    // The hub's button (or Return) goes on through the loading screen to a battle.
-    ASSERT_NE(platform::GameObject::Find("HubCanvas/EnterButton"), nullptr);
-    platform::Input::FeedKey(platform::KeyCode::Return, true);
-    RunFrames(2);
-    platform::Input::FeedKey(platform::KeyCode::Return, false);
+    // Return opens the level select (the Play button's panel), and in it starts the
+    // chosen level through the loading screen.
+    ASSERT_NE(platform::GameObject::Find("HubCanvas/PlayButton"), nullptr);
+    for (int press = 0; press < 2; ++press) {
+        platform::Input::FeedKey(platform::KeyCode::Return, true);
+        RunFrames(2);
+        platform::Input::FeedKey(platform::KeyCode::Return, false);
+        RunFrames(1);
+    }
     EXPECT_EQ(platform::SceneManager::GetActiveSceneName(), "Loading");
     EXPECT_EQ(core::GameLoadManager::NameScene, "SampleScene");
 }
