@@ -4,7 +4,6 @@
 
 #include "battle/ObjectPoints.h"
 #include "battle/ObjectReport.h"
-#include "combat/CombatNumbers.h"
 #include "combat/Hits.h"
 #include "core/ItemList.h"
 #include "dungeon/dungeonBuilderStarter.h"
@@ -12,6 +11,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Collider2D.h"
+#include "presentation/VT.h"
 
 namespace battle {
 
@@ -70,7 +70,7 @@ void BarrelScript::Open() {
     gain.position = here;
     if (loot.gold) {
         ItemList::goldList += static_cast<float>(gold);
-        Hits::AddHit(PointOr(hitPoint[0], here), "+" + combat::CombatNumbers::Short(gold),
+        Hits::AddHit(PointOr(hitPoint[0], here), "+" + presentation::VT::StringTransformation(gold),
                      Hits::kYellow, 1.7f, "coin");
         gain.gold = static_cast<float>(gold);
         if (loot.runeUpgrades) {

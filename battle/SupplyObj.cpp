@@ -2,7 +2,6 @@
 
 #include "battle/ObjectReport.h"
 #include "combat/Character.h"
-#include "combat/CombatNumbers.h"
 #include "combat/Hits.h"
 #include "core/NumberFormat.h"
 #include "items/Inventory.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "presentation/VT.h"
 
 namespace battle {
 
@@ -58,8 +58,9 @@ void SupplyObj::SupplyHP() {
     if (timerHP > 0 || items::Inventory::CountItem(kPotion) <= 0 || !hero || !hero->alive()) return;
     const float heal = kHealShare * hero->StartHealth;
     hero->curHealth += heal;
-    combat::Hits::AddHit(hero->transform().position(), "+" + combat::CombatNumbers::Short(heal),
-                         combat::Hits::kGreen, 1.5f);
+    combat::Hits::AddHit(hero->transform().position(),
+                         "+" + presentation::VT::StringTransformation(heal), combat::Hits::kGreen,
+                         1.5f);
     items::Inventory::UseItem(kPotion, 1);
     timerHP = CDHP;
     ObjectGain gain;

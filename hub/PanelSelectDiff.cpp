@@ -5,7 +5,6 @@
 
 #include "combat/ActiveSpellManager.h"
 #include "combat/Character.h"
-#include "combat/CombatNumbers.h"
 #include "core/Currency.h"
 #include "core/GameManager.h"
 #include "hub/RunStart.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
 #include "presentation/SoundManager.h"
+#include "presentation/VT.h"
 
 namespace hub {
 
@@ -35,7 +35,7 @@ const platform::ClassState::Registrar kReset("PanelSelectDiff", [] {
 
 // The number formatter never sees infinity: levels far up overflow a float.
 std::string Amount(float v) {
-    return combat::CombatNumbers::Short(std::isfinite(v) ? v : FLT_MAX);
+    return presentation::VT::StringTransformation(std::isfinite(v) ? v : FLT_MAX);
 }
 
 int RuneChosen() {
