@@ -325,10 +325,12 @@ void AddEmailRow(Page& p, GameObject* parent) {
     auto* input = MakeInput(root, "inputEmail", "E-mail address", {0, 0}, {w, kFieldHeight},
                             ContentType::Standard, 254);
     input->GetComponent<RectTransform>()->Stretch();
+    // Lined up with the other marks, cross included; its text changes with the fault.
     auto* error =
         Label(root, "errorEmail", "Invalid email address.", 18, kError,
-              {0, -(kFieldHeight + kMarkSpace) / 2}, {w, kMarkSpace}, TextAnchor::MiddleLeft);
+              {12, -(kFieldHeight + kMarkSpace) / 2}, {w - 24, kMarkSpace}, TextAnchor::MiddleLeft);
     error->wrap = false;
+    MarkIcon(error->gameObject());
     error->gameObject()->SetActive(false);
     AddRow(p, root, kFieldHeight, kRowGap, error->gameObject(), input->GetComponent<UIImage>());
 }
@@ -440,8 +442,10 @@ GameObject* BuildLoginPage() {
                    "The password has at least 6 characters");
     LinkPhoneTabs(p, content);
     content->transform().Find("phone")->gameObject()->SetActive(false);
-    auto* forget = MakeLink(p.root, "ForgetPassword", "Forgot the password?", {0, 0}, {300, 32});
-    forget->GetComponent<RectTransform>()->anchoredPosition.x = FieldWidth(p) / 2 - 150;
+    // Flush with the right end of the password field above it.
+    auto* forget = MakeLink(p.root, "ForgetPassword", "Forgot the password?", {0, 0}, {240, 32});
+    forget->GetComponent<RectTransform>()->anchoredPosition.x = FieldWidth(p) / 2 - 120;
+    forget->GetComponent<Text>()->alignment = TextAnchor::MiddleRight;
     AddRow(p, forget->gameObject(), 32, 16);
     AddRow(p, MakeButton(p.root, "LoginBtn", "Log In", {0, 0}, {300, 66}, 28)->gameObject(), 66,
            16);

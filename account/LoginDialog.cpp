@@ -58,6 +58,8 @@ void LoginDialog::MarkWrongCredentials(const std::string& message) {
     if (!form_) return;
     form_->ShowEmailError(AccountFlows::ServerText(message));
     form_->UpdateTagErrorState(InputFormatErrorTag::Email | InputFormatErrorTag::Pwd);
+    // The password may well be long enough; the server did not take it.
+    form_->ShowPwdError("Check the password");
 }
 
 void LoginDialog::Login() {

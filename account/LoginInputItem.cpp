@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
 
@@ -43,6 +44,29 @@ bool Blank(const std::string& s) {
     });
 }
 
+// Drops the last character (a whole UTF-8 sequence) of s.
+void DropLastCharacter(std::string& s) {
+    size_t cut = s.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    s.erase(cut);
+}
+
+// A text of any length on the one line it has: smaller type down to minSize, then
+// cut with an ellipsis. The line never runs out of the page.
+void FitOneLine(platform::Text& t, int minSize) {
+    auto* rt = t.GetComponent<platform::RectTransform>();
+    const float room = rt ? rt->rect().width : 0;
+    if (room <= 0) return;
+    while (t.fontSize > minSize && t.PreferredSize().x > room) --t.fontSize;
+    if (t.PreferredSize().x <= room) return;
+    std::string kept = t.text;
+    while (!kept.empty()) {
+        DropLastCharacter(kept);
+        t.text = kept + "\u2026";
+        if (t.PreferredSize().x <= room) return;
+    }
+}
+
 }  // namespace
 
 template <class T>
@@ -67,6 +91,9 @@ void LoginInputItem::Init(Transform* root) {
     errorPhone_ = Find<GameObject>(root, "errorPhone");
     errorEmail_ = Find<platform::Text>(root, "email/errorEmail");
     errorPassword_ = Find<GameObject>(root, "errorPassword");
+    if (auto* t = errorPassword_ ? errorPassword_->GetComponent<platform::Text>() : nullptr)
+        pwdRuleText_ = t->text;
+    if (errorEmail_) emailErrorSize_ = errorEmail_->fontSize;
     errorPasswordConfirm_ = Find<GameObject>(root, "errorPasswordConfirm");
     codeRoot_ = Find<GameObject>(root, "code");
     codeInput_ = Find<InputField>(root, "code/inputCode");
@@ -135,12 +162,10 @@ void LoginInputItem::CheckField(const Ref<InputField>& input) {
     if (input == emailInput_.get()) {
         std::string message;
         bool ok = LoginUIManager::VerifyEmail(text, isRegister, message);
-        if (errorEmail_) {
-            errorEmail_->text = message;
-            errorEmail_->gameObject()->SetActive(!ok);
-        }
+        SetEmailErrorText(message);
+        if (errorEmail_) errorEmail_->gameObject()->SetActive(!ok);
     } else if (input == pwdInput_.get()) {
-        SetMark(errorPassword_, !LoginUIManager::VerifyPassword(text));
+        ShowPwdMark(!LoginUIManager::VerifyPassword(text));
     } else if (input == pwdConfirmInput_.get()) {
         SetMark(errorPasswordConfirm_, !LoginUIManager::IsSamePassword(TextOf(pwdInput_), text));
     } else if (input == codeInput_.get()) {
@@ -231,7 +256,7 @@ InputFormatErrorTag LoginInputItem::GetInputFormatErrorTag() {
     if (emailInput_ && Shown(emailRoot_)) {
         std::string message;
         bool ok = LoginUIManager::VerifyEmail(emailInput_->text(), isRegister, message);
-        if (errorEmail_) errorEmail_->text = message;
+        SetEmailErrorText(message);
         tag = ok ? InputFormatErrorTag::None : InputFormatErrorTag::Email;
     }
     // Exactly Phone: it carries the Email bit, so both marks show.
@@ -257,7 +282,7 @@ void LoginInputItem::UpdateTagErrorState(InputFormatErrorTag tag) {
     if (Contains(tag, T::Phone)) SetMark(errorPhone_, true);
     if (Contains(tag, T::Email) && errorEmail_) errorEmail_->gameObject()->SetActive(true);
     if (Contains(tag, T::SecureCode)) SetMark(errorCode_, true);
-    if (Contains(tag, T::Pwd)) SetMark(errorPassword_, true);
+    if (Contains(tag, T::Pwd)) ShowPwdMark(true);
     if (Contains(tag, T::PwdConfirm)) SetMark(errorPasswordConfirm_, true);
 }
 
@@ -265,7 +290,7 @@ void LoginInputItem::ShowTagErrorState(InputFormatErrorTag tag) {
     SetMark(errorPhone_, false);
     if (errorEmail_) errorEmail_->gameObject()->SetActive(false);
     SetMark(errorCode_, false);
-    SetMark(errorPassword_, false);
+    ShowPwdMark(false);
     SetMark(errorPasswordConfirm_, false);
     UpdateTagErrorState(tag);
 }
@@ -276,11 +301,36 @@ InputFormatErrorTag LoginInputItem::CheckInputTextFormat() {
     return tag;
 }
 
-void LoginInputItem::ShowEmailError(const std::string& text) {
+void LoginInputItem::SetEmailErrorText(const std::string& text) {
     if (!errorEmail_) return;
     errorEmail_->supportRichText = false;
     errorEmail_->text = text;
+    errorEmail_->fontSize = emailErrorSize_;
+    FitOneLine(*errorEmail_, kMinErrorSize);
+}
+
+void LoginInputItem::ShowEmailError(const std::string& text) {
+    if (!errorEmail_) return;
+    SetEmailErrorText(text);
     errorEmail_->gameObject()->SetActive(true);
+}
+
+void LoginInputItem::ShowPwdMark(bool shown) {
+    if (!errorPassword_) return;
+    // A mark shown by the length rule says the rule, whatever it said before.
+    if (auto* t = errorPassword_->GetComponent<platform::Text>(); t && shown)
+        t->text = pwdRuleText_;
+    SetMark(errorPassword_, shown);
+}
+
+void LoginInputItem::ShowPwdError(const std::string& text) {
+    if (!errorPassword_) return;
+    if (auto* t = errorPassword_->GetComponent<platform::Text>()) {
+        t->supportRichText = false;
+        t->text = text;
+        FitOneLine(*t, kMinErrorSize);
+    }
+    SetMark(errorPassword_, true);
 }
 
 void LoginInputItem::HidePhoneMark() {

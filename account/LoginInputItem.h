@@ -72,8 +72,11 @@ class LoginInputItem : public std::enable_shared_from_this<LoginInputItem> {
     void ShowTagErrorState(InputFormatErrorTag tag);
     // Computes the tag, shows exactly its marks, returns it.
     InputFormatErrorTag CheckInputTextFormat();
-    // The e-mail error text, shown (server text is shown as plain text).
+    // The e-mail error text, shown (server text is shown as plain text, on one line).
     void ShowEmailError(const std::string& text);
+    // The password mark with a text of its own (a refused login), shown. The length
+    // rule's text comes back whenever the rule marks the field.
+    void ShowPwdError(const std::string& text);
     void HidePhoneMark();
 
     platform::GameObject* phoneRoot() const { return phoneRoot_.get(); }
@@ -87,6 +90,10 @@ class LoginInputItem : public std::enable_shared_from_this<LoginInputItem> {
                           const platform::Ref<platform::GameObject>& eye, bool masked);
     void BindChecks();
     void CheckField(const platform::Ref<platform::InputField>& input);
+    void SetEmailErrorText(const std::string& text);
+    void ShowPwdMark(bool shown);
+
+    static constexpr int kMinErrorSize = 14;  // smallest type of an error line
 
     platform::Ref<platform::GameObject> phoneRoot_, emailRoot_, pwdRoot_, pwdConfirmRoot_,
         codeRoot_;
@@ -97,6 +104,8 @@ class LoginInputItem : public std::enable_shared_from_this<LoginInputItem> {
     platform::Ref<platform::GameObject> errorPhone_, errorPassword_, errorPasswordConfirm_,
         errorCode_;
     platform::Ref<platform::GameObject> pwdEye_, pwdConfirmEye_;
+    std::string pwdRuleText_;  // the password mark's own text
+    int emailErrorSize_ = 18;
 };
 
 }  // namespace account

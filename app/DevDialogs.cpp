@@ -45,8 +45,17 @@ void Open(const std::string& name) {
         d->form()->SetPwdText("abc");
         d->form()->CheckInputTextFormat();
         if (name == "dial-codes") {
-            if (auto* t = d->panel()->Find("content/phone/inputPhone/dropdown"))
-                if (auto* list = t->gameObject()->GetComponent<platform::Dropdown>()) list->Show();
+            // Opened once the page has popped in, as a player's tap would: the list is
+            // placed under the control where it stands then.
+            auto* t = d->panel()->Find("content/phone/inputPhone/dropdown");
+            platform::Ref<platform::Dropdown> list(
+                t ? t->gameObject()->GetComponent<platform::Dropdown>() : nullptr);
+            SDialogManager::timer().SetTimer(
+                0.5f,
+                [list] {
+                    if (list) list->Show();
+                },
+                "", 1);
             return;
         }
         AccountUi::Toast("Login Successful");

@@ -23,6 +23,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "tests/account/AccountDialogTestSupport.h"
@@ -135,10 +136,17 @@ TEST_P(LoginRefused, MarksTheFieldsOnlyForAWrongPasswordWithAMessage) {
     auto live = core::SDialogManager::instance().GetDialog<LoginDialog>();
     EXPECT_EQ(Shown(*live, "content/email/errorEmail"), c.marked);
     EXPECT_EQ(Shown(*live, "content/errorPassword"), c.marked);
-    if (c.marked) {
-        EXPECT_EQ(Node(*live, "content/email/errorEmail")->GetComponent<platform::Text>()->text,
-                  c.message);
-    }
+    if (!c.marked) return;
+    EXPECT_EQ(Node(*live, "content/email/errorEmail")->GetComponent<platform::Text>()->text,
+              c.message);
+    // The password is long enough; the mark says what is wrong with it now ...
+    auto* pwdMark = Node(*live, "content/errorPassword")->GetComponent<platform::Text>();
+    EXPECT_EQ(pwdMark->text, "Check the password");
+    // ... and the length rule's own text once the rule marks it.
+    live->form()->SetPwdText("");
+    Type(*live, "content/password/inputPassword", "abc");
+    EXPECT_TRUE(Shown(*live, "content/errorPassword"));
+    EXPECT_EQ(pwdMark->text, "The password has at least 6 characters");
 }
 
 // name, code, message, fields marked, page still open
@@ -151,6 +159,29 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"Forced", 1002203, "Signed in on another device", false, false},
                     RefusalCase{"Rejected", 1002501, "Too many attempts", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoginDialogs, ALongServerMessageStaysOnTheLineUnderTheField) {
+    std::string longer;
+    for (int i = 0; i < 8; ++i) longer += "Ваш аккаунт временно заблокирован. ";
+    service.ScriptNext("login", AccountTestService::kWrongCredentials, longer);
+    auto d = Open<LoginDialog>();
+    LogIn(*d, "ana@example.com", "secret1");
+    ASSERT_TRUE(AnswerIn("login"));
+    Run(0.2f);
+    auto live = core::SDialogManager::instance().GetDialog<LoginDialog>();
+    ASSERT_TRUE(live);
+    auto* error = Node(*live, "content/email/errorEmail")->GetComponent<platform::Text>();
+    ASSERT_TRUE(Shown(*live, "content/email/errorEmail"));
+    EXPECT_LE(error->PreferredSize().x,
+              error->GetComponent<platform::RectTransform>()->rect().width);
+    EXPECT_EQ(error->text.rfind("Ваш аккаунт", 0), 0u) << "it starts as the server wrote it";
+    EXPECT_NE(error->text.find("\u2026"), std::string::npos) << "and says it was cut";
+
+    // A short message afterwards has the full size again.
+    live->MarkWrongCredentials("Wrong e-mail or password.");
+    EXPECT_EQ(error->text, "Wrong e-mail or password.");
+    EXPECT_EQ(error->fontSize, 18);
+}
 
 TEST_F(LoginDialogs, TheEyeSwitchesBetweenMaskedAndClearPassword) {
     auto d = Open<LoginDialog>();
