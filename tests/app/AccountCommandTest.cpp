@@ -34,7 +34,29 @@ std::string ReadFile(const fs::path& p) {
 struct Outcome {
     int code = -1;
     std::string out, err;
+    // Command lines of the program and the processes it started (its local server),
+    // as seen while it ran.
+    std::vector<std::string> commandLines;
 };
+
+// The command line of a process, its arguments joined by blanks; "" once it is gone.
+std::string CommandLine(pid_t pid) {
+    std::string raw = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
+    for (char& c : raw)
+        if (c == '\0') c = ' ';
+    return raw;
+}
+
+// The process and everything below it.
+std::vector<pid_t> Family(pid_t pid) {
+    std::vector<pid_t> out{pid};
+    for (size_t i = 0; i < out.size(); ++i) {
+        const std::string p = std::to_string(out[i]);
+        std::istringstream children(ReadFile("/proc/" + p + "/task/" + p + "/children"));
+        for (pid_t child; children >> child;) out.push_back(child);
+    }
+    return out;
+}
 
 class AccountCommand : public testing::Test {
   protected:
@@ -43,8 +65,8 @@ class AccountCommand : public testing::Test {
                               << "\"\n[backend]\nurl = \"https://" << service.Host() << "\"\n";
     }
 
-    // The program with its input from `input`; its output kept.
-    // The program with its input from `input`; its output kept. With untilSeen, it
+    // The program with its input from `input`; its output and the command lines of
+    // its processes kept. With untilSeen, it
     // runs until that text is in its error output (or 30 s passed) and is then asked
     // to stop as Ctrl-C does: a game paced at 60 frames a second gets the time it
     // needs, however fast the machine.
@@ -71,16 +93,25 @@ class AccountCommand : public testing::Test {
             execv(raw[0], raw.data());
             _exit(122);
         }
-        if (!untilSeen.empty()) {
-            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (ReadFile(base.string() + ".err").find(untilSeen) == std::string::npos &&
-                   std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            kill(pid, SIGINT);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
         Outcome r;
+        auto sample = [&] {
+            for (pid_t p : Family(pid))
+                if (std::string line = CommandLine(p); !line.empty())
+                    r.commandLines.push_back(line);
+        };
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool asked = false;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            sample();
+            const bool seen = !untilSeen.empty() &&
+                              ReadFile(base.string() + ".err").find(untilSeen) != std::string::npos;
+            if (!asked && (seen || std::chrono::steady_clock::now() > deadline)) {
+                kill(pid, SIGINT);
+                asked = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.out = ReadFile(base.string() + ".out");
         r.err = ReadFile(base.string() + ".err");
@@ -101,6 +132,17 @@ class AccountCommand : public testing::Test {
             keys[line.substr(0, gap)] = value == std::string::npos ? "" : line.substr(value);
         }
         return keys;
+    }
+
+    // No process of any run had the secret on its command line (and some were seen).
+    void ExpectNoCommandLineHolds(const std::string& secret) {
+        size_t seen = 0;
+        for (const Outcome& r : runs)
+            for (const std::string& line : r.commandLines) {
+                ++seen;
+                EXPECT_EQ(line.find(secret), std::string::npos) << line;
+            }
+        EXPECT_GT(seen, 0u);
     }
 
     testsupport::AccountTestService service;
@@ -157,6 +199,7 @@ TEST_F(AccountCommand, RegisterThenLoginLeaveTheKeysAndTheNextStartSignsInQuietl
         EXPECT_EQ(r.out.find(pwd), std::string::npos) << r.out;
         EXPECT_EQ(r.err.find(pwd), std::string::npos) << r.err;
     }
+    ExpectNoCommandLineHolds(pwd);
 }
 
 TEST_F(AccountCommand, AFailedLoginPrintsTheServersCodeAndMessage) {
@@ -259,6 +302,20 @@ TEST_F(AccountCommandLocalBackend, RegisterAndLoginThenTheGameSignsInQuietly) {
     EXPECT_NE(play.err.find(quiet), std::string::npos) << play.err;
     for (const Outcome& r : runs) EXPECT_EQ(r.err.find(pwd), std::string::npos) << r.err;
     EXPECT_EQ(service.server().RequestCount(), 0u) << "the loopback test service is not used";
+
+    // The local server's database and log are in the data dir too: no copy there
+    // (it keeps a hash), none on the command line of the game or of its server.
+    const fs::path credentials = data / "credentials";
+    for (const auto& entry : fs::recursive_directory_iterator(data)) {
+        if (!entry.is_regular_file() || entry.path().parent_path() == credentials) continue;
+        EXPECT_EQ(ReadFile(entry.path()).find(pwd), std::string::npos) << entry.path();
+    }
+    ExpectNoCommandLineHolds(pwd);
+    bool serverSeen = false;
+    for (const Outcome& r : runs)
+        for (const std::string& line : r.commandLines)
+            serverSeen = serverSeen || line.find("corvath-server") != std::string::npos;
+    EXPECT_TRUE(serverSeen) << "the game's own server ran beside it";
 }
 
 }  // namespace
