@@ -228,7 +228,7 @@ int Link() {
 
 int Poll() {
     if (!Begin(true, true)) return 1;
-    bool ok = true;
+    bool ok = true, polled = false, unsent = false;
     ordered_json out;
     ok = platform::PlayerPrefs::Transact([&] {
         core::GameGPS::Authenticated();
@@ -254,12 +254,19 @@ int Poll() {
         out["loaded"] = loaded;
         out["credited"] = credited;
         out["gems"] = core::Currency::gems;
-        // An explicit edit of the save, as save set is.
+        polled = client.lastPollOk();
+        unsent = client.hasUnsentBalance();
+        // An explicit edit of the save, as save set is: what was credited is kept
+        // even when the server did not take the new balance.
         return loaded && core::GameGPS::WriteProfile();
     });
     platform::PlayerPrefs::Close();
     Print(out);
-    return ok ? 0 : 1;
+    if (ok && !polled) std::cerr << "The reward poll got no answer; nothing was claimed\n";
+    if (ok && unsent)
+        std::cerr << "The server did not take the new balance; the save holds it, the server "
+                     "still the old one\n";
+    return ok && polled && !unsent ? 0 : 1;
 }
 
 int Mail() {

@@ -261,6 +261,12 @@ void WebPayManager::RequestRewardList() {
     auto record = RewardListRecord();
     if (!record) return;  // logged out, or an id that is no decimal number
     core::RunReport::Emit("reward_poll");
+    // A balance the server did not take goes again, unless it has been replaced since
+    // (a login takes the server's balance, and that must not be overwritten).
+    if (auto unsent = std::exchange(unsent_, std::nullopt);
+        unsent && *unsent == core::Currency::gems && !isUploading())
+        SaveGemNum(*unsent);
+    lastPollOk_ = false;
     platform::Ref<WebPayManager> self(this);
     Send<PayNetGetRewardList>(
         PayNetType::RewardList, &*record, [self](const NetResponseData<PayNetGetRewardList>& env) {
@@ -274,7 +280,10 @@ void WebPayManager::RequestRewardList() {
                 if (ids.size() == kMaxClaimIds) break;  // the next poll takes the rest
                 ids.push_back(r.orderId);
             }
-            if (!ids.empty()) self->RequestClaim(std::move(ids));
+            if (ids.empty())
+                self->lastPollOk_ = true;
+            else
+                self->RequestClaim(std::move(ids));
         });
 }
 
@@ -288,6 +297,7 @@ void WebPayManager::RequestClaim(std::vector<std::string> ids) {
     Send<PayNetGetClaim>(PayNetType::Claim, &record,
                          [self](const NetResponseData<PayNetGetClaim>& env) {
                              if (!self || !env.isSuccess() || !env.dataObject) return;
+                             self->lastPollOk_ = true;
                              self->OnClaimed(*env.dataObject);
                          });
 }
@@ -357,9 +367,13 @@ void WebPayManager::SaveGemNum(int num) {
 void WebPayManager::SendUpload(int num) {
     uploading_ = true;
     platform::Ref<WebPayManager> self(this);
-    PayManager::UpLoadData(num, [self](bool) {
+    PayManager::UpLoadData(num, [self, num](bool ok) {
         if (!self) return;
         self->uploading_ = false;
+        if (ok)
+            self->unsent_.reset();
+        else if (!self->nextUpload_)
+            self->unsent_ = num;
         if (auto next = std::exchange(self->nextUpload_, std::nullopt)) self->SendUpload(*next);
     });
 }

@@ -81,6 +81,8 @@ class WebPayManager : public platform::Component {
     bool isRequesting() const { return inFlight_ > 0; }
     // A gem upload is on its way (or waiting for the one that is).
     bool isUploading() const { return uploading_ || nextUpload_.has_value(); }
+    // The last balance sent was refused or lost; the next poll sends it again.
+    bool hasUnsentBalance() const { return unsent_.has_value(); }
 
     // --- remote configuration
     // Asks for "Shop" with the stored version. A new catalogue is stored (when it
@@ -96,6 +98,8 @@ class WebPayManager : public platform::Component {
     void StopCheckWebRecharge();
     void RequestRewardList();
     void RequestClaim(std::vector<std::string> ids);
+    // The last poll was answered, and so was its claim when it had one.
+    bool lastPollOk() const { return lastPollOk_; }
     // Orders whose gems were credited in this run.
     const std::set<std::string>& creditedOrders() const { return creditedOrders_; }
 
@@ -103,9 +107,11 @@ class WebPayManager : public platform::Component {
     void GetMailHistory(OnMails callback);
     // Calls back on success only.
     void GetGemNum(std::function<void(const LoadGameData& data)> callback);
-    // Sends the whole balance as the server's new value; the answer is ignored. One
-    // upload at a time: a balance that changes while one is on its way goes out when
-    // it is back, so the server never ends on an older value than the last one sent.
+    // Sends the whole balance as the server's new value. One upload at a time: a
+    // balance that changes while one is on its way goes out when it is back, so the
+    // server never ends on an older value than the last one sent. A balance the
+    // server did not take goes again with the next poll while it is still the
+    // balance (a claimed payment must not be lost with a dropped connection).
     void SaveGemNum(int num);
 
     // --- web payment
@@ -148,9 +154,11 @@ class WebPayManager : public platform::Component {
     void SendUpload(int num);
 
     int inFlight_ = 0;
+    bool lastPollOk_ = false;
     std::set<std::string> creditedOrders_;
     bool uploading_ = false;
     std::optional<int> nextUpload_;
+    std::optional<int> unsent_;
 };
 
 }  // namespace pay

@@ -139,6 +139,15 @@ TEST_F(WebPayTest, LoggingOutStopsThePollAndLoggingInRestartsItAtOnce) {
     ASSERT_TRUE(StepUntil([&] { return core::Currency::gems == 3000; }));
 }
 
+TEST_F(WebPayTest, APollWithoutAnAnswerReadsAsFailed) {
+    LogIn("down@example.com");
+    PollOnce();
+    EXPECT_TRUE(pay().lastPollOk());
+    server->Stop();
+    PollOnce();
+    EXPECT_FALSE(pay().lastPollOk());
+}
+
 TEST_F(WebPayTest, AnAccountIdThatIsNoNumberSkipsThePoll) {
     accountId = "not-a-number";
     pay().RequestRewardList();
@@ -191,6 +200,37 @@ TEST_F(WebPayTest, TheGemBalanceIsReplacedOnTheServerAndReadBack) {
         [&](const pay::LoadGameData& d) { got = d.clientData ? d.clientData->wallet.gem : -1; });
     ASSERT_TRUE(StepUntil([&] { return got.has_value(); }));
     EXPECT_EQ(*got, 7);
+}
+
+TEST_F(WebPayTest, ABalanceTheServerDidNotTakeGoesAgainWithTheNextPoll) {
+    const std::string id = LogIn("retry@example.com");
+    // The server refuses the upload after a gain (here: it does not know the id sent).
+    accountId = "999999999";
+    pay::SGameDataManager::AddGems(3000);
+    ASSERT_TRUE(StepUntil([&] { return !pay().isUploading(); }));
+    EXPECT_TRUE(pay().hasUnsentBalance());
+
+    accountId = id;
+    pay().RequestRewardList();
+    ASSERT_TRUE(StepUntil([&] { return !pay().isRequesting() && !pay().isUploading(); }));
+    EXPECT_EQ(ServerGems(), 3000);
+    EXPECT_FALSE(pay().hasUnsentBalance());
+}
+
+TEST_F(WebPayTest, AnUnsentBalanceThatALoginReplacedIsNotSent) {
+    const std::string id = LogIn("replaced@example.com");
+    pay().SaveGemNum(500);
+    ASSERT_TRUE(StepUntil([&] { return ServerGems() == 500; }));
+    accountId.clear();  // logged out: an upload names nobody and is refused
+    pay::SGameDataManager::AddGems(20);
+    ASSERT_TRUE(StepUntil([&] { return !pay().isUploading(); }));
+
+    accountId = id;  // the login takes the server's balance
+    pay::SGameDataManager::SetGems(500);
+    pay().RequestRewardList();
+    ASSERT_TRUE(StepUntil([&] { return !pay().isRequesting() && !pay().isUploading(); }));
+    EXPECT_EQ(ServerGems(), 500) << "the logged-out balance must not replace the server's";
+    EXPECT_FALSE(pay().hasUnsentBalance());
 }
 
 TEST_F(WebPayTest, ALoggedInSceneStartTakesTheServersBalance) {
