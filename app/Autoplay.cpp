@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -79,6 +80,9 @@ constexpr int kSettleFrames = 20;    // frames a new scene is left alone
 constexpr float kLowHealth = 0.35f;  // of the start health: drink
 constexpr float kSpellRange = 3.5f;
 constexpr int kMaxArenaStages = 2;  // stages played before leaving with the loot
+// Frames without a kill before the level is given up through the exit (as a
+// player who finds no way on leaves), so a soak run never stalls.
+constexpr int kGiveUpFrames = 2 * 60 * 60;
 
 const std::array<KeyCode, 4> kWalkKeys = {KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D};
 
@@ -128,7 +132,15 @@ class Grid {
     std::vector<std::array<int, 2>> Path(std::array<int, 2> from,
                                          const std::vector<std::array<int, 2>>& goals) const {
         std::vector<std::array<int, 2>> out;
-        if (!built_ || !Open(from[0], from[1]) || goals.empty()) return out;
+        if (!built_ || goals.empty()) return out;
+        // Standing on a wall's cell (pushed there in a fight, or risen there): from
+        // the nearest floor cell, which the first step walks to.
+        if (!Open(from[0], from[1])) {
+            const auto near = NearestOpen(from);
+            if (!near) return out;
+            out.push_back(*near);
+            from = *near;
+        }
         std::vector<int> parent(open_.size(), -2);
         std::vector<uint8_t> goal(open_.size(), 0);
         for (const auto& g : goals)
@@ -158,11 +170,26 @@ class Grid {
                 q.push_back(static_cast<int>(n));
             }
         }
-        if (found < 0) return out;
+        if (found < 0) return {};
+        const size_t first = out.size();
         for (int i = found; i != start; i = parent[static_cast<size_t>(i)])
             out.push_back({i % w_ + minX_, i / w_ + minY_});
-        std::reverse(out.begin(), out.end());
+        std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
         return out;
+    }
+    // The floor cell nearest to `c` within three cells, if any.
+    std::optional<std::array<int, 2>> NearestOpen(std::array<int, 2> c) const {
+        std::optional<std::array<int, 2>> best;
+        int bestD = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const int d = dx * dx + dy * dy;
+                if (Open(c[0] + dx, c[1] + dy) && (!best || d < bestD)) {
+                    best = std::array<int, 2>{c[0] + dx, c[1] + dy};
+                    bestD = d;
+                }
+            }
+        return best;
     }
 
   private:
@@ -201,10 +228,15 @@ struct State {
     bool chestDone = false;
     int arenaStages = 0;
     int closeFrames = 0;  // frames beside an enemy that the blade does not reach
-    bool runArena = false;
+    size_t enemiesLeft = 0;
+    int sinceKill = 0;
+    bool givingUp = false;
 
     // ---- the hub ----
-    int hubStep = 0, hubWait = 0;
+    std::vector<HubAction> hubActions;
+    size_t hubAction = 0;  // the one playing; past the end once the run is started
+    HubTurn turn;
+    int hubIdle = 0;  // frames since the run was started without a scene change
 };
 
 State& S() {
@@ -425,8 +457,8 @@ void Battle() {
     }
     if (Shown(cc->exitPanel)) {
         ReleaseWalk();
-        // Asked to leave only when the hero is down for good.
-        Press(Shown(cc->PanelLose) ? controls::kExitLeave : controls::kExitStay);
+        // Asked to leave only when the hero is down for good or the level is given up.
+        Press(Shown(cc->PanelLose) || s.givingUp ? controls::kExitLeave : controls::kExitStay);
         return;
     }
     if (Shown(cc->PanelLose)) {
@@ -450,6 +482,18 @@ void Battle() {
     const Vec2 h = hero->transform().position().xy();
 
     if (!Shown(cc->buttonExit)) {
+        if (cc->Chars.size() != s.enemiesLeft) {
+            s.enemiesLeft = cc->Chars.size();
+            s.sinceKill = 0;
+        }
+        if (++s.sinceKill > kGiveUpFrames || s.givingUp) {
+            if (!s.givingUp)
+                platform::log::Warn("Autoplay: no kill for two minutes; leaving the level");
+            s.givingUp = true;
+            ReleaseWalk();
+            Press(core::GameManager::arena ? controls::kArenaExit : controls::kExit);
+            return;
+        }
         if (Character* target = NearestEnemy(*hero))
             Fight(*hero, *target);
         else
@@ -494,35 +538,24 @@ void Battle() {
 void Hub() {
     State& s = S();
     ReleaseWalk();
-    if (s.hubWait > 0) {
-        --s.hubWait;
-        return;
-    }
-    // Step 0: choose and open; step 1: the opened panel's start.
-    if (s.hubStep == 0) {
-        s.runArena = s.options.arenaEvery > 0 && (s.runsStarted + 1) % s.options.arenaEvery == 0 &&
-                     Pressable(controls::kArena) != nullptr;
-        if (s.runArena ? Press(controls::kArena) : Press(controls::kLevelSelect)) {
-            s.hubStep = 1;
-            s.hubWait = 20;
-            return;
-        }
-        if (Press(controls::kEnterDungeon)) {
-            s.hubStep = 2;
-            ++s.runsStarted;
+    if (s.hubAction >= s.hubActions.size()) {
+        // Started: the loading screen comes. If it does not, the actions again.
+        if (++s.hubIdle > kHubActionFrames) {
+            platform::log::Warn("Autoplay: the run did not start; the hub's actions again");
+            s.hubAction = 0;
+            s.turn.frames = s.turn.phase = s.turn.phaseFrame = 0;
+            s.hubIdle = 0;
         }
         return;
     }
-    if (s.hubStep == 1) {
-        if (Press(s.runArena ? controls::kArenaFight : controls::kLevelFight)) {
-            s.hubStep = 2;
-            ++s.runsStarted;
-            return;
-        }
-        // The arena would not open (not unlocked yet): a dungeon run instead.
-        s.hubStep = 0;
-        if (s.runArena) s.runArena = false;
-        if (!Press(controls::kLevelSelect)) Press(controls::kEnterDungeon);
+    const HubAction& a = s.hubActions[s.hubAction];
+    const bool done = a.step(s.turn);
+    if (!done && ++s.turn.frames < kHubActionFrames) return;
+    if (!done) platform::log::Warn(std::string("Autoplay: hub action \"") + a.name + "\" given up");
+    s.turn.frames = s.turn.phase = s.turn.phaseFrame = 0;
+    if (++s.hubAction == s.hubActions.size()) {
+        ++s.runsStarted;
+        s.hubIdle = 0;
     }
 }
 
@@ -540,11 +573,17 @@ void SceneChanged(const std::string& name) {
         s.chestDone = false;
         s.chestFrames = s.chestAge = s.portalAge = 0;
         s.unstick = s.stuckCheck = 0;
+        s.enemiesLeft = 0;
+        s.sinceKill = 0;
+        s.givingUp = false;
         if (!core::GameManager::arena) s.arenaStages = 0;
     }
     if (name == core::kHubScene) {
-        s.hubStep = 0;
-        s.hubWait = 0;
+        s.hubAction = 0;
+        s.hubIdle = 0;
+        s.turn = HubTurn{};
+        s.turn.run = s.runsStarted + 1;
+        s.turn.arena = s.options.arenaEvery > 0 && s.turn.run % s.options.arenaEvery == 0;
     }
 }
 
@@ -587,11 +626,30 @@ void Frame() {
 
 }  // namespace
 
+namespace autoplay {
+
+bool CanPress(const char* name) {
+    return Pressable(name) != nullptr;
+}
+bool Press(const char* name) {
+    return app::Press(name);
+}
+void Tap(KeyCode key) {
+    app::Tap(key);
+}
+bool Shown(const char* name) {
+    GameObject* g = GameObject::Find(name);
+    return g && g->activeInHierarchy();
+}
+
+}  // namespace autoplay
+
 void Autoplay::Start(const AutoplayOptions& options) {
     State& s = S();
     s = State{};
     s.options = options;
     s.rng.seed(options.seed);
+    s.hubActions = HubActions();
     s.active = true;
     static bool hooked = false;
     if (!hooked) {

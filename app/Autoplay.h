@@ -7,9 +7,10 @@
 // the frame reads them. What it decides from, it reads from the game (the
 // level's grid, the characters, which panels show), never calling the game.
 //
-//   hub      the level select's start (until the level panel exists, the hub's
-//            "Enter the dungeon" button), the current highest level; every
-//            arenaEvery-th run the arena, when its panel exists and is open.
+//   hub      the hub's actions in order (HubActions, in AutoplayHub.cpp), each
+//            until it is done: what a player does between runs, and last the
+//            run's start: the level select's current highest level, or every
+//            arenaEvery-th run the arena once it is open.
 //   battle   walks the cell grid to the nearest enemy and fights it with the
 //            basic attack and every unlocked spell that is ready, drinks a
 //            potion when low (when the potion button shows), and once the level
@@ -21,6 +22,11 @@
 //
 // Calling rules: Start once, after the game is set up; it plays every frame from
 // then on. Deterministic: the same seed gives the same presses. Main thread only.
+
+#include <functional>
+#include <vector>
+
+#include "platform/input/Input.h"
 
 namespace app {
 
@@ -42,6 +48,43 @@ class Autoplay {
     // The number of runs asked for is done.
     static bool Finished();
 };
+
+// ---- presses, for the hub's actions ----
+// One pointer press at a time: a press goes down this frame and up the next.
+namespace autoplay {
+// The button of this name is shown, enabled and interactable.
+bool CanPress(const char* name);
+// Presses it (true), or false when it cannot be pressed or a press is in flight.
+bool Press(const char* name);
+// A key down this frame and up the next.
+void Tap(platform::KeyCode key);
+// An object of this name is shown.
+bool Shown(const char* name);
+}  // namespace autoplay
+
+// A hub action: what autoplay does in the hub before a run, as a player would.
+// `step` is called once a frame (when no press is in flight) until it returns
+// true; an action that is not done after kHubActionFrames frames is given up
+// with a log line, so a missing panel never stalls the loop.
+struct HubTurn {
+    int run = 0;         // the run about to start, from 1
+    int frames = 0;      // frames this action has had, from 0
+    bool arena = false;  // this run is meant for the arena
+    int phase = 0;       // the action's own progress: 0 at its start
+    int phaseFrame = 0;  // `frames` when the phase was last set
+    void Next(int p) {
+        phase = p;
+        phaseFrame = frames;
+    }
+    int InPhase() const { return frames - phaseFrame; }
+};
+struct HubAction {
+    const char* name;
+    std::function<bool(HubTurn&)> step;
+};
+inline constexpr int kHubActionFrames = 600;
+// The hub's actions in their order; the last one starts the run.
+std::vector<HubAction> HubActions();
 
 // Memory of this process: the peak resident size since the last ResetPeak, and
 // now (kB); 0 where the system does not say.

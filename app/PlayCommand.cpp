@@ -111,6 +111,9 @@ int Play() {
         std::cerr << "--runs counts autoplay runs: add --autoplay\n";
         return 2;
     }
+    // A battle opened directly is played once: its level, the portal and the hub.
+    const int runs =
+        g_play.autoplay && g_play.runs == 0 && g_play.scene == core::kBattleScene ? 1 : g_play.runs;
     if (!g_play.report.empty()) {
         if (!core::RunReport::Open(g_play.report, error)) {
             std::cerr << "corvath: " << error << "\n";
@@ -141,11 +144,13 @@ int Play() {
     ArmDevPanels(g_play.panel, g_play.kit);
     ArmDevDialog(g_play.dialog);
     if (g_play.autoplay)
-        Autoplay::Start({.runs = g_play.runs,
+        Autoplay::Start({.runs = runs,
                          .arenaEvery = g_play.arenaEvery,
                          .seed = static_cast<unsigned>(seed),
                          .measureMemory = g_play.reportMemory});
-    if (IsHeadless() && g_play.frames <= 0)
+    // Autoplay's runs end by themselves.
+    const bool endless = g_play.frames <= 0 && !(g_play.autoplay && runs > 0);
+    if (IsHeadless() && endless)
         std::cerr << "Running headless without a frame limit: press Ctrl-C (or send SIGTERM to "
                      "process "
                   << getpid() << ") to stop; the game saves as it quits.\n";
@@ -153,9 +158,10 @@ int Play() {
     const float dt = 1.0f / 60.0f;
     bool realtime = !IsHeadless();
     platform::Engine::UseRealtimeClock(realtime);
-    // A window, or a run without a frame limit, keeps 60 frames a second; a
-    // headless run of N frames goes as fast as it can (tests, screenshots).
-    bool pace = realtime || g_play.frames <= 0;
+    // A window, or a run without an end, keeps 60 frames a second; a headless
+    // run of N frames or autoplay runs goes as fast as it can (tests, screenshots,
+    // soak runs).
+    bool pace = realtime || endless;
     auto next = std::chrono::steady_clock::now();
     for (int frame = 0; g_play.frames <= 0 || frame < g_play.frames; ++frame) {
         platform::Engine::Step(dt);
@@ -213,7 +219,8 @@ void AddPlayCommand(CLI::App& cli) {
     cmd->add_option("--report", g_play.report,
                     "Write what happens as JSON lines to FILE (one per event, a summary last)");
     cmd->add_option("--runs", g_play.runs,
-                    "With --autoplay: stop after N runs (hub to battle and back), N >= 1")
+                    "With --autoplay: stop after N runs (hub to battle and back), N >= 1; a battle "
+                    "opened with --scene SampleScene is one run unless this says more")
         ->check(AtLeast(1));
     cmd->add_option("--arena-every", g_play.arenaEvery,
                     "With --autoplay: every N-th run in the arena once it is unlocked (0: never)")

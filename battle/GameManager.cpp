@@ -14,6 +14,7 @@
 #include "core/ItemList.h"
 #include "core/RunReport.h"
 #include "core/SceneNames.h"
+#include "items/Inventory.h"
 #include "items/InventoryShop.h"
 #include "items/ItemCatalogue.h"
 #include "items/ProbabilityArmor.h"
@@ -131,20 +132,24 @@ void GameManager::Connect() {
 void GameManager::LoadSceneHub(bool complete) {
     if (g_leaving) return;
     isActiveRune = {false, false, false};
-    if (complete) {
-        const std::vector<std::string> keys = GrantItems(false);
-        const float gold = ItemList::goldList;
-        const int spare = ItemList::sparePartsList, runes = ItemList::runeUpgradeList;
-        Currency::PlusGold(gold);
-        Currency::PlusSpare(spare);
-        Currency::PlusRuneUpgrade(runes);
-        if (lvlGeneral == lvlMax) lvlMax += 1;
-        ReportGrant("complete", keys, gold, runes, spare);
-        // Paid out: nothing of this run can be paid again.
-        ItemList::Clear();
+    {
+        // The whole payout, and the levels with it, in one write of the profile.
+        items::Inventory::SaveBatch batch;
+        if (complete) {
+            const std::vector<std::string> keys = GrantItems(false);
+            const float gold = ItemList::goldList;
+            const int spare = ItemList::sparePartsList, runes = ItemList::runeUpgradeList;
+            Currency::PlusGold(gold);
+            Currency::PlusSpare(spare);
+            Currency::PlusRuneUpgrade(runes);
+            if (lvlGeneral == lvlMax) lvlMax += 1;
+            ReportGrant("complete", keys, gold, runes, spare);
+            // Paid out: nothing of this run can be paid again.
+            ItemList::Clear();
+        }
+        core::GameGPS::SetInt(kLvlGeneralKey, lvlGeneral);
+        core::GameGPS::SetInt(kLvlMaxKey, lvlMax);
     }
-    core::GameGPS::SetInt(kLvlGeneralKey, lvlGeneral);
-    core::GameGPS::SetInt(kLvlMaxKey, lvlMax);
     ToHub();
 }
 
@@ -162,15 +167,18 @@ void GameManager::ExitBattle() {
 
 void GameManager::CollectEndExitArena() {
     if (g_leaving) return;
-    const std::vector<std::string> keys = GrantItems(true);
-    const float gold = ItemList::goldList;
-    const int runes = ItemList::runeUpgradeList;
-    Currency::PlusGold(gold);
-    Currency::PlusRuneUpgrade(runes);
-    ReportGrant("arena", keys, gold, runes, 0);
-    arena = false;
-    ItemList::Clear();
-    core::GameGPS::SetFloat(kCurHealthArenaKey, 0);
+    {
+        items::Inventory::SaveBatch batch;  // one write of the profile for the payout
+        const std::vector<std::string> keys = GrantItems(true);
+        const float gold = ItemList::goldList;
+        const int runes = ItemList::runeUpgradeList;
+        Currency::PlusGold(gold);
+        Currency::PlusRuneUpgrade(runes);
+        ReportGrant("arena", keys, gold, runes, 0);
+        arena = false;
+        ItemList::Clear();
+        core::GameGPS::SetFloat(kCurHealthArenaKey, 0);
+    }
     ToHub();
 }
 

@@ -27,6 +27,8 @@ std::function<void(const std::string&)> GameGPS::complete;
 bool GameGPS::isInit = false;
 std::vector<std::function<void()>> GameGPS::onSaved;
 std::unordered_map<std::string, size_t, GameGPS::KeyHash, std::equal_to<>> GameGPS::index_;
+int GameGPS::SaveBatch::depth_ = 0;
+bool GameGPS::SaveBatch::pending_ = false;
 
 namespace {
 
@@ -50,6 +52,7 @@ void GameGPS::Reset() {
     complete = nullptr;
     isInit = false;
     onSaved.clear();
+    SaveBatch::pending_ = false;
     TutorialFlags::isOverTut = false;
     TutorialFlags::isOverTutBattle = false;
 }
@@ -285,7 +288,18 @@ bool GameGPS::WriteProfile() {
     }
 }
 
+GameGPS::SaveBatch::~SaveBatch() {
+    if (depth_ > 0) --depth_;
+    if (depth_ > 0 || !pending_) return;
+    pending_ = false;
+    Save();
+}
+
 void GameGPS::Save() {
+    if (SaveBatch::depth_ > 0) {
+        SaveBatch::pending_ = true;
+        return;
+    }
     if (!TutorialFlags::isOverTut) return;
     data_.realtimeSinceStartup += static_cast<float>(platform::Time::realtimeSinceStartup());
     // The values stay scrambled in memory; ToJson writes them plain.

@@ -61,7 +61,24 @@ class GameGPS {
     static std::string GetString(std::string_view name);
     static int intParse(std::string_view text);
     static float floatParse(std::string_view text);
+    // Writes the profile, or, while a SaveBatch lives, once when the last one ends.
     static void Save();
+
+    // Saves asked for while one lives are made once, when the last one ends: a run's
+    // payout (its gear, gold, parts and rune upgrades), a grant with its record, a
+    // purchase of several. Scoped; main thread only.
+    class SaveBatch {
+      public:
+        SaveBatch() { ++depth_; }
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+      private:
+        friend class GameGPS;
+        static int depth_;
+        static bool pending_;
+    };
 
     // Writes the profile now, whatever the tutorial flag says (explicit edits by
     // the save tool). Returns false when it could not be encrypted or stored.

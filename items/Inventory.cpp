@@ -177,20 +177,7 @@ void Inventory::Changed() {
     if (internal && internal->redraw) internal->redraw();
 }
 
-int Inventory::SaveBatch::depth_ = 0;
-bool Inventory::SaveBatch::pending_ = false;
-
-Inventory::SaveBatch::~SaveBatch() {
-    if (--depth_ > 0 || !pending_) return;
-    pending_ = false;
-    GameGPS::Save();
-}
-
 void Inventory::SaveStore() {
-    if (SaveBatch::depth_ > 0) {
-        SaveBatch::pending_ = true;
-        return;
-    }
     GameGPS::Save();
 }
 

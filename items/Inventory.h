@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/GameGPS.h"
 #include "items/BagGrid.h"
 #include "platform/engine/Component.h"
 #include "platform/input/Input.h"
@@ -80,18 +81,8 @@ class Inventory : public platform::Component {
     static void SaveStore();
     // Saves asked for while one lives are made once, when the last one ends: a
     // grant (its unit and its record), a run's rewards, a purchase of several.
-    class SaveBatch {
-      public:
-        SaveBatch() { ++depth_; }
-        ~SaveBatch();
-        SaveBatch(const SaveBatch&) = delete;
-        SaveBatch& operator=(const SaveBatch&) = delete;
-
-      private:
-        friend class Inventory;
-        static int depth_;
-        static bool pending_;
-    };
+    // The store's own batch, so the currencies' saves wait for it too.
+    using SaveBatch = core::GameGPS::SaveBatch;
     // Runs the load if it has not run in this process.
     static void EnsureLoaded();
 

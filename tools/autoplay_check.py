@@ -5,8 +5,9 @@
 
   level1   a level-1 battle (seed 3, 20000 frames) is cleared: a "level_cleared"
            line, every counted enemy killed, and "lvlMax" is 2 in the save.
-  level11  a level-11 battle (seed 3, 20000 frames) shows the hero hit, enemies
-           killed, and the clear or the lose panel with respawns used; exit 0.
+  level11  a level-11 battle (seed 3, 20000 frames, the hero in level-10 legendary
+           gear) shows the hero hit, enemies killed, and the clear or the lose
+           panel with respawns used; exit 0.
   loop     from a fresh data dir (seed 1, 60000 frames): Init, the hub, level 1
            cleared, the portal, the hub again with the run's items in the bag
            (the report's granted keys are the bag's new keys) and on to level 2;
@@ -22,6 +23,7 @@ first when needed. Exit 1 when a check fails.
 import argparse
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -39,7 +41,10 @@ def build_release():
     return os.path.join(ROOT, "build", "release", "app", "corvath")
 
 
-def play(program, data, report, *args):
+def play(program, data, report, *args, fresh=True):
+    # Every check starts from a fresh data dir, unless it prepared one.
+    if fresh:
+        shutil.rmtree(data, ignore_errors=True)
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     cmd = [program, "play", "--headless", "--autoplay", "--data-dir", data, "--report", report,
            *args]
@@ -60,9 +65,11 @@ def save(program, data):
 
 
 def bag_keys(table):
+    """The units the player holds by key: the bag's, and those that did not fit and
+    wait on the ground of a scene (a full bag never loses a reward)."""
     bag = json.loads(table.get("Inventory", "{}") or "{}")
     keys = {}
-    for item in bag.get("items", []):
+    for item in bag.get("items", []) + bag.get("Dropped", []):
         keys[item["Item"]] = keys.get(item["Item"], 0) + int(item["Counter"])
     return keys
 
@@ -98,9 +105,17 @@ def level1(program, tmp, c):
 
 
 def level11(program, tmp, c):
-    print("level11: a level-11 battle, seed 3")
-    lines = play(program, os.path.join(tmp, "level11"), os.path.join(tmp, "level11.jsonl"),
-                 "--scene", "SampleScene", "--level", "11", "--seed", "3", "--frames", "20000")
+    print("level11: a level-11 battle, seed 3, in level-10 legendary gear")
+    data = os.path.join(tmp, "level11")
+    # Gear a player has by level 11 (in the starting gear the hero falls four
+    # times without a kill), put on through the game's own operations.
+    shutil.rmtree(data, ignore_errors=True)
+    subprocess.run([program, "play", "--headless", "--frames", "300", "--kit", "legendary",
+                    "--data-dir", data], env=dict(os.environ, SDL_VIDEODRIVER="dummy",
+                                                  SDL_AUDIODRIVER="dummy"),
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    lines = play(program, data, os.path.join(tmp, "level11.jsonl"), "--scene", "SampleScene",
+                 "--level", "11", "--seed", "3", "--frames", "20000", fresh=False)
     c.expect(len(events(lines, "hero_hit")) > 0, "the hero is hit")
     c.expect(len(events(lines, "enemy_killed")) > 0, "enemies are killed")
     lose = [p for p in events(lines, "panel_opened") if p["panel"] == "lose"]
@@ -129,7 +144,9 @@ def loop(program, tmp, c):
             granted[key] = granted.get(key, 0) + 1
     bag = bag_keys(table)
     bag.pop("HealthPotion", None)  # the starting potion, and any drunk or found since
-    c.expect(bag == granted, f"the bag's new keys are the granted ones ({bag} / {granted})")
+    c.expect(bag == granted,
+             f"the bag's new keys (with what waits on the ground) are the granted ones "
+             f"({bag} / {granted})")
     paid = sum(float(g["gold"]) for g in events(lines, "loot_granted"))
     gold = float(table.get("gold", "0"))
     c.expect(abs(gold - paid) < 0.01, f"gold in the save {gold} = paid out {paid}")

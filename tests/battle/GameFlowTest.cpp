@@ -334,7 +334,10 @@ TEST_F(GameFlow, ThePortalPaysTheRunOutOnceAndAnEarlyExitLosesIt) {
     ItemList::goldList = 14.5f;
     ItemList::runeUpgradeList = 6;
     ItemList::sparePartsList = 2;
+    int writes = 0;
+    core::GameGPS::onSaved.push_back([&writes] { ++writes; });
     GameManager::LoadSceneHub(true);
+    EXPECT_EQ(writes, 1) << "the gear, the currencies and the levels in one write of the profile";
     GameManager::LoadSceneHub(true);  // a second press before the hub shows
     EXPECT_FLOAT_EQ(core::Currency::gold, 14.5f);
     EXPECT_EQ(core::Currency::runeUpgrade, 6);
@@ -374,7 +377,10 @@ TEST_F(GameFlow, ArenaStagesClimbThreeLevelsCarryTheHealthAndTheExitKeepsTheLoot
     ItemList::goldList = 11;
     ItemList::runeUpgradeList = 11;
     ItemList::sparePartsList = 5;
+    int writes = 0;
+    core::GameGPS::onSaved.push_back([&writes] { ++writes; });
     GameManager::ExitBattle();
+    EXPECT_EQ(writes, 1) << "the arena's payout in one write of the profile";
     EXPECT_FALSE(core::GameManager::arena);
     EXPECT_FLOAT_EQ(core::GameGPS::GetFloat("curHealthArena", -1), 0);
     EXPECT_FLOAT_EQ(core::Currency::gold, 11);
