@@ -31,6 +31,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "presentation/UIScript.h"
 #include "tests/combat/CombatWorld.h"
 #include "tests/support/TempDir.h"
 
@@ -336,9 +337,11 @@ TEST_F(GameFlow, ThePortalPaysTheRunOutOnceAndAnEarlyExitLosesIt) {
     ItemList::sparePartsList = 2;
     int writes = 0;
     core::GameGPS::onSaved.push_back([&writes] { ++writes; });
+    presentation::UIScript::isNotifInventory = false;
     GameManager::LoadSceneHub(true);
     EXPECT_EQ(writes, 1) << "the gear, the currencies and the levels in one write of the profile";
     GameManager::LoadSceneHub(true);  // a second press before the hub shows
+    EXPECT_TRUE(presentation::UIScript::isNotifInventory) << "the bag's mark at the hub";
     EXPECT_FLOAT_EQ(core::Currency::gold, 14.5f);
     EXPECT_EQ(core::Currency::runeUpgrade, 6);
     EXPECT_EQ(core::Currency::spareParts, 2);
@@ -350,9 +353,11 @@ TEST_F(GameFlow, ThePortalPaysTheRunOutOnceAndAnEarlyExitLosesIt) {
     core::GameManager::StartBattle(false);
     ItemList::Add("Epic", "Armor", 3);
     ItemList::goldList = 30;
+    presentation::UIScript::isNotifInventory = false;
     GameManager::ExitBattle();
     EXPECT_FLOAT_EQ(core::Currency::gold, 14.5f);
     EXPECT_EQ(BagKeys().size(), 2u);
+    EXPECT_FALSE(presentation::UIScript::isNotifInventory) << "nothing new in the bag";
     EXPECT_EQ(core::GameManager::lvlMax, 4) << "the first run's clear at the hub";
 }
 
