@@ -43,6 +43,7 @@ constexpr int kAlertOrder = 50;
 
 constexpr int kLeft = static_cast<int>(TextAnchor::MiddleLeft);
 constexpr int kUpperLeft = static_cast<int>(TextAnchor::UpperLeft);
+constexpr int kUpperMiddle = static_cast<int>(TextAnchor::UpperCenter);
 constexpr int kRight = static_cast<int>(TextAnchor::MiddleRight);
 
 const Color kLockedText = Color::Rgb(150, 144, 160);
@@ -89,10 +90,10 @@ GameObject* FindChild(GameObject* parent, const char* name) {
 // ---------------------------------------------------------------- skills
 
 void SkillEntry(GameObject* list, combat::SkillsPanel* sp, int i) {
-    const float x = i % 2 == 0 ? -172.0f : 172.0f;
+    const float x = i % 2 == 0 ? -182.0f : 182.0f;
     const float y = 215.0f - static_cast<float>(i / 2) * 86;
     UIImage* card = Picture(list, "Skill" + std::to_string(i), "UI/Card");
-    RT(card->gameObject())->Place({0.5f, 0.5f}, {x, y}, {336, 80});
+    RT(card->gameObject())->Place({0.5f, 0.5f}, {x, y}, {356, 80});
     auto* set = card->gameObject()->AddComponent<combat::SkillIdSet>();
     set->idNum = i;
     Ref<combat::SkillIdSet> self(set);
@@ -113,16 +114,19 @@ void SkillEntry(GameObject* list, combat::SkillsPanel* sp, int i) {
     well->raycastTarget = false;
     UIImage* icon = Icon(card->gameObject(), "icon", "", {0, 0.5f}, {44, 0}, 48);
 
-    Text* name = Label(card->gameObject(), "name", "", 21, kParchment, kLeft);
+    // The whole width beside the icon: the longest names keep nearly the size of
+    // the others.
+    Text* name = Label(card->gameObject(), "name", "", 20, kParchment, kLeft);
     name->bold = true;
-    RT(name->gameObject())->Place({0, 0.5f}, {86, 13}, {202, 30});
-    Fit(name, 14);
+    RT(name->gameObject())->Place({0, 0.5f}, {86, 13}, {260, 30});
+    Fit(name, 16);
     Text* lvl = Label(card->gameObject(), "level", "", 16, kMuted, kLeft);
-    RT(lvl->gameObject())->Place({0, 0.5f}, {86, -15}, {236, 26});
-    Fit(lvl, 12);
+    RT(lvl->gameObject())->Place({0, 0.5f}, {86, -15}, {260, 26});
+    Fit(lvl, 13);
 
+    // On a button: a badge on the icon's lower corner (the notice dot takes the upper).
     UIImage* check =
-        Icon(card->gameObject(), "checkMark", "UI/CheckMark", {1, 0.5f}, {-26, 12}, 30);
+        Icon(card->gameObject(), "checkMark", "UI/CheckMark", {0, 0.5f}, {72, -22}, 26);
     UIImage* dot = Icon(card->gameObject(), "Notif", "UI/NoticeDot", {0, 0.5f}, {72, 26}, 24);
     set->Notif = R(dot->gameObject());
 
@@ -139,7 +143,7 @@ void SkillEntry(GameObject* list, combat::SkillsPanel* sp, int i) {
 void QuestRow(GameObject* frame, items::Quests* q, int m) {
     static const char* const kRewardIcon[items::Quests::kGoals] = {
         "UI/Gem", "Hits/Coin", "Items/RuneUpgrade", "UI/Essence", "Hits/Coin", "Items/Rune0"};
-    const float y = 196.0f - static_cast<float>(m) * 84;
+    const float y = 182.0f - static_cast<float>(m) * 84;
     UIImage* card = Picture(frame, "Quest" + std::to_string(m), "UI/Card");
     RT(card->gameObject())->Place({0.5f, 0.5f}, {0, y}, {900, 76});
     GameObject* c = card->gameObject();
@@ -151,7 +155,7 @@ void QuestRow(GameObject* frame, items::Quests* q, int m) {
     Fit(info, 15);
 
     UIImage* track = Picture(c, "slider", "UI/SliderTrack");
-    RT(track->gameObject())->Place({0, 0.5f}, {86, -16}, {380, 22});
+    RT(track->gameObject())->Place({0, 0.5f}, {86, -16}, {320, 22});
     RT(track->gameObject())->pivot = {0, 0.5f};
     track->raycastTarget = false;
     GameObject* area = Node(track->gameObject(), "Fill Area");
@@ -165,9 +169,12 @@ void QuestRow(GameObject* frame, items::Quests* q, int m) {
     slider->fillRect = R(RT(fill->gameObject()));
     slider->interactable = false;
     slider->colors.disabledColor = Color::White();
-    Text* progress = Label(track->gameObject(), "textProgress", "", 15, kParchment);
+    // Beside the bar, where a full bar cannot wash it out.
+    Text* progress = Label(track->gameObject(), "textProgress", "", 18, kParchment, kLeft);
     progress->bold = true;
-    RT(progress->gameObject())->Stretch();
+    RT(progress->gameObject())->Place({1, 0.5f}, {12, 0}, {130, 26});
+    RT(progress->gameObject())->pivot = {0, 0.5f};
+    Fit(progress, 13);
 
     Icon(c, "rewardIcon", kRewardIcon[m], {1, 0.5f}, {-318, 0}, 40);
     Text* reward = Label(c, "textReward", "", 26, kGold, kLeft);
@@ -251,13 +258,13 @@ std::string ChestLine(int id) {
 
 std::string ChestAbout(int id) {
     static const char* const kAbout[3] = {
-        "<color=#E2BD62>Common Chest</color>\n\nOne piece of gear, Common or Rare, one level "
+        "One piece of gear, Common or Rare, one level "
         "above your best.\n<color=#FFC23A>30 to 70 gold</color>\n<color=#FF6B6B>1 to 3 health "
         "potions</color>",
-        "<color=#E2BD62>Rare Chest</color>\n\nOne piece of gear, Rare or Epic, one level above "
+        "One piece of gear, Rare or Epic, one level above "
         "your best.\n<color=#FFC23A>150 to 200 gold</color>\n<color=#FF6B6B>3 to 5 health "
         "potions</color>\n<color=#7CFF4A>100 to 120 rune upgrades</color>",
-        "<color=#E2BD62>Legendary Chest</color>\n\nTwo pieces of gear, each Epic or Legendary, "
+        "Two pieces of gear, each Epic or Legendary, "
         "one level above your best.\n<color=#FFC23A>450 to 600 gold</color>\n<color=#FF6B6B>7 "
         "to 10 health potions</color>\n<color=#7CFF4A>200 to 250 rune upgrades</color>",
     };
@@ -317,24 +324,24 @@ GameObject* BuildSkillsPanel() {
     sp->Panel = R(d.panel);
 
     GameObject* list = Node(d.frame, "SkillList");
-    RT(list)->Place({0.5f, 0.5f}, {-252, -44}, {700, 540});
+    RT(list)->Place({0.5f, 0.5f}, {-231, -44}, {720, 540});
     for (int i = 0; i < kSpellCount; ++i) SkillEntry(list, sp, i);
     for (int i = 0; i < kSpellCount; ++i) sp->activeSpell.push_back(i);
 
     // The selected spell.
     UIImage* side = Picture(d.frame, "Details", "UI/Card");
-    RT(side->gameObject())->Place({0.5f, 0.5f}, {356, -44}, {440, 540});
+    RT(side->gameObject())->Place({0.5f, 0.5f}, {368, -44}, {420, 540});
     GameObject* s = side->gameObject();
     Text* title = Label(s, "titleSkill", "", 28, kGold);
     title->bold = true;
-    Centre(title->gameObject(), {0.5f, 1}, {0, -40}, {400, 40});
+    Centre(title->gameObject(), {0.5f, 1}, {0, -40}, {380, 40});
     Text* descr = Label(s, "descrSkill", "", 19, kParchment, kUpperLeft);
-    Centre(descr->gameObject(), {0.5f, 1}, {0, -130}, {396, 128});
+    Centre(descr->gameObject(), {0.5f, 1}, {0, -130}, {376, 128});
     sp->titleSkill = R(title);
     sp->descrSkill = R(descr);
     for (size_t i = 0; i < 2; ++i) {
         UIImage* img = Icon(s, "stat" + std::to_string(i), "", {0, 1},
-                            {40.0f + static_cast<float>(i) * 200, -218}, 34);
+                            {40.0f + static_cast<float>(i) * 190, -218}, 34);
         Text* t = Label(img->gameObject(), "label", "", 19, kParchment, kLeft);
         t->bold = true;
         RT(t->gameObject())->Place({0, 0.5f}, {46, 0}, {150, 30});
@@ -343,7 +350,7 @@ GameObject* BuildSkillsPanel() {
         sp->textStat[i] = R(t);
     }
     Button* appoint =
-        TextButton(s, "buttonAppoint", "Appoint", {0, 0}, {24, 30}, {190, 64}, [self] {
+        TextButton(s, "buttonAppoint", "Appoint", {0, 0}, {22, 30}, {168, 64}, [self] {
             if (self) self->AppointSkill();
         });
     sp->buttonAppoint = R(appoint);
@@ -504,14 +511,20 @@ GameObject* BuildShopPanel() {
     UIImage* box = Picture(aboutDim->gameObject(), "box", "UI/DialogFrame");
     RT(box->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {640, 500});
     box->gameObject()->AddComponent<presentation::PopIn>();
+    box->raycastTarget = false;  // a tap on the box closes it too
     for (int i = 0; i < 3; ++i) {
         GameObject* about = Node(box->gameObject(), "AboutChest" + std::to_string(i));
         RT(about)->Stretch();
-        Icon(about, "picture", "UI/Chest" + std::to_string(i), {0.5f, 1}, {0, -96}, 120);
-        Text* t = Label(about, "text", ChestAbout(i), 24, kParchment);
+        Icon(about, "picture", "UI/Chest" + std::to_string(i), {0.5f, 1}, {0, -110}, 128);
+        Text* title = Label(about, "title", Shop::kChestNames[static_cast<size_t>(i)], 32, kGold);
+        title->bold = true;
+        Centre(title->gameObject(), {0.5f, 1}, {0, -206}, {540, 44});
+        Text* t = Label(about, "text", ChestAbout(i), 23, kParchment, kUpperMiddle);
         RT(t->gameObject())->Stretch();
-        RT(t->gameObject())->SetOffsetMin({50, 44});
-        RT(t->gameObject())->SetOffsetMax({-50, -160});
+        RT(t->gameObject())->SetOffsetMin({50, 70});
+        RT(t->gameObject())->SetOffsetMax({-50, -246});
+        Text* hint = Label(about, "hint", "Tap to close", 17, kMuted);
+        Centre(hint->gameObject(), {0.5f, 0}, {0, 40}, {400, 26});
         shop->AboutChest[static_cast<size_t>(i)] = R(about);
     }
     shop->PanelAbout = R(aboutDim->gameObject());
