@@ -37,6 +37,7 @@
 #include "platform/ui/Button.h"
 #include "presentation/GuideView.h"
 #include "presentation/SettingsScript.h"
+#include "presentation/UIScript.h"
 
 namespace app {
 
@@ -69,7 +70,9 @@ const char* const kPanels[] = {"bag",
                                "boss",
                                "arena",
                                "chest",
-                               "final"};
+                               "final",
+
+                               "alert"};
 const char* const kKits[] = {"bag", "helmets", "legendary", "run", "progress"};
 
 template <size_t N>
@@ -195,6 +198,7 @@ void OpenProgressPanel(const std::string& panel) {
         }
     if (panel == "quests")
         if (auto q = items::Quests::instance) q->OpenPanel();
+    if (panel == "alert") presentation::UIScript::TextAllert("Purchase Error");
     auto shop = items::Shop::instance;
     if (!shop || panel.rfind("game-shop", 0) != 0) return;
     shop->OpenPanel();

@@ -62,11 +62,12 @@ UIImage* Icon(GameObject* parent, const std::string& name, const std::string& sp
     return img;
 }
 
-// A pill of the HUD: a currency icon and its amount.
+// A pill of the HUD: a currency icon and its amount, on the face given (the hub's
+// wooden counters, or the shop's dark pill).
 Text* Pill(GameObject* parent, const std::string& name, const std::string& icon, Vec2 pos,
-           GameObject** out) {
-    UIImage* pill = Picture(parent, name, "UI/HudPill");
-    Centre(pill->gameObject(), {0, 1}, pos, {210, 58});
+           GameObject** out, const char* face = "UI/HudPill", float height = 58) {
+    UIImage* pill = Picture(parent, name, face);
+    Centre(pill->gameObject(), {0, 1}, pos, {210, height});
     Icon(pill->gameObject(), "icon", icon, {0, 0.5f}, {34, 0}, 46);
     Text* t = Label(pill->gameObject(), "amount", "0", 28, kParchment, kLeft);
     t->bold = true;
@@ -278,12 +279,18 @@ std::string ChestAbout(int id) {
 GameObject* BuildHud(GameObject* hubCanvas, bool hub) {
     GameObject* root = OverlayCanvas("AlertCanvas", kAlertOrder);
     auto* hud = root->AddComponent<presentation::UIScript>();
-    UIImage* banner = Picture(root, "alert", "UI/TipBanner");
-    Centre(banner->gameObject(), {0.5f, 1}, {0, -140}, {780, 66});
+    // A framed box in the lower middle, the way a phone shows a toast: in the hub
+    // between the title board and the row of buttons, in battle between the
+    // joystick and the attack buttons.
+    UIImage* banner = Picture(root, "alert", "UI/DialogFrame");
+    Centre(banner->gameObject(), {0.5f, 1}, {0, -544}, {540, 84});
     banner->raycastTarget = false;
-    Text* text = Label(banner->gameObject(), "textAllert", "", 27, kParchment);
+    Text* text = Label(banner->gameObject(), "textAllert", "", 28, kParchment);
     text->bold = true;
     RT(text->gameObject())->Stretch();
+    RT(text->gameObject())->SetOffsetMin({36, 8});
+    RT(text->gameObject())->SetOffsetMax({-36, -8});
+    Fit(text, 18);
     hud->textAllert = R(text);
     hud->alertObj = R(banner->gameObject());
     hud->alertBack = R(banner);
@@ -297,7 +304,10 @@ GameObject* BuildHud(GameObject* hubCanvas, bool hub) {
         if (GameObject* g = FindChild(bar, "Gems/amount"))
             hud->gemText = R(g->GetComponent<Text>());
     } else {
-        hud->goldText = R(Pill(hubCanvas, "GoldPill", "Hits/Coin", {486, -52}, nullptr));
+        Text* gold =
+            Pill(hubCanvas, "GoldPill", "Hits/Coin", {487, -52}, nullptr, "UI/PanelWood", 64);
+        gold->color = Color::Rgb(255, 214, 102);
+        hud->goldText = R(gold);
     }
 
     if (GameObject* b = FindChild(hubCanvas, "SkillsButton")) hud->NotifImage = R(NoticeMark(b));
