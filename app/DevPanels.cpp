@@ -71,7 +71,6 @@ const char* const kPanels[] = {"bag",
                                "arena",
                                "chest",
                                "final",
-
                                "alert"};
 const char* const kKits[] = {"bag", "helmets", "legendary", "run", "progress"};
 
