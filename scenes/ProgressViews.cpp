@@ -279,11 +279,10 @@ std::string ChestAbout(int id) {
 GameObject* BuildHud(GameObject* hubCanvas, bool hub) {
     GameObject* root = OverlayCanvas("AlertCanvas", kAlertOrder);
     auto* hud = root->AddComponent<presentation::UIScript>();
-    // A framed box in the lower middle, the way a phone shows a toast: in the hub
-    // between the title board and the row of buttons, in battle between the
-    // joystick and the attack buttons.
+    // A framed box under the title, clear of the hub's buttons and, in battle, of
+    // the level's progress bar and the controls.
     UIImage* banner = Picture(root, "alert", "UI/DialogFrame");
-    Centre(banner->gameObject(), {0.5f, 1}, {0, -544}, {540, 84});
+    Centre(banner->gameObject(), {0.5f, 1}, {0, -176}, {540, 80});
     banner->raycastTarget = false;
     Text* text = Label(banner->gameObject(), "textAllert", "", 28, kParchment);
     text->bold = true;
