@@ -7,6 +7,7 @@
 // what is timed is every later round.
 
 #include <functional>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -53,33 +54,39 @@ void Open(benchmark::State& state, GameObject* (*build)(), const std::function<v
     RenderSystem::Shutdown();
 }
 
-void BM_OpenSkills(benchmark::State& state) {
-    Open(state, scenes::BuildSkillsPanel, [] {
-        if (auto p = combat::SkillsPanel::instance) p->OpenSkillPanel();
-    });
-}
-BENCHMARK(BM_OpenSkills)->Unit(benchmark::kMillisecond);
+// Each hub panel: how it is built and opened. A new panel of the hub gets a line
+// here (the gear screens of scenes/GearViews.h join as "Upgrade", "Craft" ...).
+struct PanelCase {
+    const char* name;
+    GameObject* (*build)();
+    void (*open)();
+};
+const PanelCase kPanels[] = {
+    {"Skills", scenes::BuildSkillsPanel,
+     [] {
+         if (auto p = combat::SkillsPanel::instance) p->OpenSkillPanel();
+     }},
+    {"Quests", scenes::BuildQuestsPanel,
+     [] {
+         if (auto q = items::Quests::instance) q->OpenPanel();
+     }},
+    {"Shop", scenes::BuildShopPanel,
+     [] {
+         if (auto s = items::Shop::instance) s->OpenPanel();
+     }},
+    {"NewItem", scenes::BuildNewItemPanel,
+     [] {
+         if (auto p = items::PanelNewItem::instance) p->OpenPanel(2, nullptr, nullptr, "a", "b");
+     }},
+};
 
-void BM_OpenQuests(benchmark::State& state) {
-    Open(state, scenes::BuildQuestsPanel, [] {
-        if (auto q = items::Quests::instance) q->OpenPanel();
-    });
-}
-BENCHMARK(BM_OpenQuests)->Unit(benchmark::kMillisecond);
-
-void BM_OpenShop(benchmark::State& state) {
-    Open(state, scenes::BuildShopPanel, [] {
-        if (auto s = items::Shop::instance) s->OpenPanel();
-    });
-}
-BENCHMARK(BM_OpenShop)->Unit(benchmark::kMillisecond);
-
-void BM_OpenNewItem(benchmark::State& state) {
-    Open(state, scenes::BuildNewItemPanel, [] {
-        if (auto p = items::PanelNewItem::instance) p->OpenPanel(2, nullptr, nullptr, "a", "b");
-    });
-}
-BENCHMARK(BM_OpenNewItem)->Unit(benchmark::kMillisecond);
+const bool kRegistered = [] {
+    for (const PanelCase& c : kPanels)
+        benchmark::RegisterBenchmark((std::string("BM_Open") + c.name).c_str(),
+                                     [c](benchmark::State& state) { Open(state, c.build, c.open); })
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace
 
