@@ -7,6 +7,7 @@
 #include "core/GameGPS.h"
 #include "core/JsonText.h"
 #include "core/SceneNames.h"
+#include "items/GearUpgrade.h"
 #include "items/InventoryDrop.h"
 #include "items/InventoryShop.h"
 #include "items/InventoryTemplate.h"
@@ -392,6 +393,7 @@ void Inventory::Hide() {
     if (inventory) inventory->SetActive(false);
     if (PersEquip) PersEquip->SetActive(false);
     if (overlapBG) overlapBG->SetActive(false);
+    if (auto up = GearUpgrade::instance) up->Close();
     Sort();
 }
 

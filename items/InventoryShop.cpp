@@ -2,14 +2,18 @@
 
 #include "combat/ActiveSpellManager.h"
 #include "combat/CharacterRig.h"
+#include "core/Currency.h"
 #include "core/GameGPS.h"
 #include "core/SceneNames.h"
+#include "items/GearUpgrade.h"
 #include "items/Inventory.h"
 #include "items/InventoryTemplate.h"
 #include "items/ItemCatalogue.h"
 #include "items/ItemContent.h"
 #include "items/ItemText.h"
 #include "items/ItemWords.h"
+#include "items/PanelDisassemble.h"
+#include "items/ProgressEffects.h"
 #include "items/SpriteCollector.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/GameObject.h"
@@ -50,6 +54,12 @@ struct Stats {
     }
     void Apply() const { ActiveSpellManager::SetLoadStats(damage, def, agility, intellect); }
 };
+
+constexpr const char* kHealthPotion = "HealthPotion";
+
+bool InBattle() {
+    return platform::SceneManager::GetActiveSceneName() == core::kBattleScene;
+}
 
 constexpr Slot kRestoreOrder[] = {Slot::Helmet, Slot::Armor, Slot::Shield, Slot::Weapon};
 
@@ -349,6 +359,20 @@ void InventoryShop::Click(std::string_view type) {
 void InventoryShop::ItemInfo(std::string_view key) {
     const StoreItem* r = ItemCatalogue::Record(key);
     if (!r) return;
+    // While the upgrade panel is open a piece of gear goes to it instead.
+    if (GearUpgrade::isOpen && r->name != kHealthPotion) {
+        Slot s;
+        if (!SlotOf(r->type, s)) return;
+        auto info = RarityByWord(ItemContent::RarityOf(BaseId(r->name, r->lvl)));
+        auto t = Inventory::TemplateOf(key);
+        if (card.shown) CloseCard();
+        GearUpgrade::Appoint(info ? info->index : 0,
+                             r->template_ ? r->template_->icon
+                             : t          ? t->icon
+                                          : nullptr,
+                             *r);
+        return;
+    }
     storeItem = r->name;
     card = ItemCard{};
     card.shown = true;
@@ -370,7 +394,47 @@ void InventoryShop::ItemInfo(std::string_view key) {
     card.equipButton = true;
     card.buttonsInteractable = true;
     ItemCatalogue::spriteItem = card.picture;
+    itemToDisassemble = r->name;
+    rarityItem = rarity;
+    sparePartsNum = RarityByWord(rarity) ? RarityByWord(rarity)->spareParts : 0;
+    if (!InBattle()) {
+        const bool legendary = rarity == "Legendary";
+        card.disassembleButton = !legendary;
+        card.disassembleButtonLeg = legendary;
+        (legendary ? card.textPartsLeg : card.textParts) = std::to_string(sparePartsNum);
+        if (legendary) card.textEssence = "1";
+    }
     if (redraw) redraw();
+}
+
+void InventoryShop::OpenPanelDisassemble() {
+    if (InBattle() || itemToDisassemble.empty()) return;
+    if (auto p = PanelDisassemble::instance) p->OpenPanel(ItemCatalogue::spriteItem);
+    presentation::SoundManager::Play(presentation::Sound::SelectMenu);
+}
+
+void InventoryShop::Disassemble() {
+    const std::string key = itemToDisassemble;
+    const StoreItem* r = ItemCatalogue::Record(key);
+    Slot s;
+    // Only a piece of gear that is still in the bag, and never in a battle.
+    if (InBattle() || !r || !SlotOf(r->type, s) || !Inventory::CheckItem(key) ||
+        sparePartsNum <= 0) {
+        if (auto p = PanelDisassemble::instance) p->ClosePanel();
+        return;
+    }
+    Inventory::SaveBatch batch;
+    if (rarityItem == "Legendary") core::Currency::PlusEssence(1);
+    Inventory::UseItem(key, 1);
+    CloseCard();
+    core::Currency::PlusSpare(sparePartsNum);
+    sparePartsNum = 0;
+    // A second press of the same button takes nothing more apart.
+    itemToDisassemble.clear();
+    if (auto p = PanelDisassemble::instance) p->ClosePanel();
+    effects::CountForQuests(effects::QuestCounter::Disassemble);
+    GameGPS::Save();
+    presentation::SoundManager::Play(presentation::Sound::DissSound);
 }
 
 void InventoryShop::CloseCard() {

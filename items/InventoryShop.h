@@ -55,6 +55,10 @@ struct ItemCard {
     int rarityIndex = -1;  // background 0..3; -1 for the default
     bool equipButton = false, equipOffButton = false;
     bool buttonsInteractable = false;
+    // The offer to take a bag piece apart (outside a battle): the normal button
+    // with its spare parts, or for legendary gear the one with parts and essence.
+    bool disassembleButton = false, disassembleButtonLeg = false;
+    std::string textParts, textPartsLeg, textEssence;
 };
 
 // The merchant's deal as the panel shows it.
@@ -95,6 +99,10 @@ class InventoryShop : public platform::Component {
     std::string storeItem;                                            // key of the selected record
     std::string oldStoreItem;  // key displaced by the last equip
     ItemCard card;
+    // The bag piece the card offers to take apart, its rarity word and its yield.
+    std::string itemToDisassemble;
+    std::string rarityItem;
+    int sparePartsNum = 0;
     Merchant merchant;
     ShopCard shopCard;
     std::function<void()> redraw;  // the panel redraws slots and card
@@ -117,6 +125,14 @@ class InventoryShop : public platform::Component {
     // Shows the card of a bag item (its key).
     void ItemInfo(std::string_view key);
     void CloseCard();
+
+    // ---- disassembly (outside a battle) ----
+    // Asks before the card's piece is taken apart.
+    void OpenPanelDisassemble();
+    // Takes one unit of the card's piece apart: its spare parts (10, 25, 40, 65
+    // by rarity) and one legendary essence for legendary gear. Nothing happens
+    // for a piece no longer in the bag, a consumable, or in a battle.
+    void Disassemble();
 
     // The record worn in a slot; nullptr when empty.
     const StoreItem* WornRecord(Slot s) const;

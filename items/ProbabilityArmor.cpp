@@ -142,11 +142,11 @@ std::string ProbabilityArmor::Pick() {
     return ItemContent::itemColl[armorList[c]].id;
 }
 
-void ProbabilityArmor::Grant(const std::string& baseId, int lvl, const std::string& slotWord) {
-    if (baseId.empty()) return;
+bool ProbabilityArmor::Grant(const std::string& baseId, int lvl, const std::string& slotWord) {
+    if (baseId.empty()) return false;
     auto s = SlotByWord(slotWord);
-    if (!s) return;
-    ItemCatalogue::GetEquip(baseId, lvl, s->type, s->subtype);
+    if (!s) return false;
+    return ItemCatalogue::GetEquip(baseId, lvl, s->type, s->subtype);
 }
 
 void ProbabilityArmor::AddItemInList(int lvl, bool g) {
@@ -189,7 +189,7 @@ void ProbabilityArmor::GetArmorChest(const std::string& needRar) {
     Notify();
 }
 
-void ProbabilityArmor::ArmorAsReward(std::string type, const std::string& rarity, bool isCraft) {
+bool ProbabilityArmor::ArmorAsReward(std::string type, const std::string& rarity, bool isCraft) {
     armorList.clear();
     c = 0;
     equipName.clear();
@@ -204,18 +204,20 @@ void ProbabilityArmor::ArmorAsReward(std::string type, const std::string& rarity
         type = s->type;
     }
     std::string baseId = Pick();
+    bool granted = false;
     if (!isCraft && !GameManager::arena) {
-        Grant(baseId, GameManager::lvlGeneral, slotWord);
+        granted = Grant(baseId, GameManager::lvlGeneral, slotWord);
         lvlFinal = GameManager::lvlGeneral;
     } else if (!isCraft && GameManager::arena) {
-        Grant(baseId, GameManager::lvlArmor, slotWord);
+        granted = Grant(baseId, GameManager::lvlArmor, slotWord);
         lvlFinal = GameManager::lvlArmor;
     } else if (isCraft && !GameManager::arena) {
-        Grant(baseId, curCraftLvl, slotWord);
+        granted = Grant(baseId, curCraftLvl, slotWord);
     }
     typeFinal = type;
     rarityFinal = rarity;
     typeFotHits = type;
+    return granted;
 }
 
 }  // namespace items

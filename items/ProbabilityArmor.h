@@ -38,7 +38,8 @@ class ProbabilityArmor {
     static void AddItemInList(int lvl, bool g);
     static void GetArmor(bool isGuarantee);
     static void GetArmorChest(const std::string& needRar);
-    static void ArmorAsReward(std::string type, const std::string& rarity, bool isCraft);
+    // True when a piece went into the bag.
+    static bool ArmorAsReward(std::string type, const std::string& rarity, bool isCraft);
 
     // ---- the tables, for the rolls and their tests ----
     enum class Roll { InList, LevelEnd };
@@ -61,7 +62,7 @@ class ProbabilityArmor {
     static void PickCandidates();
     // The base id of the pick, "" when the content has none for the roll.
     static std::string Pick();
-    static void Grant(const std::string& baseId, int lvl, const std::string& slotWord);
+    static bool Grant(const std::string& baseId, int lvl, const std::string& slotWord);
     static void SetNeed(const std::string& slotWord);
 };
 

@@ -37,6 +37,14 @@ std::shared_ptr<platform::Sprite> SpriteCollector::RuneUpgrade() {
     return Load("Items/RuneUpgrade");
 }
 
+std::shared_ptr<platform::Sprite> SpriteCollector::Essence() {
+    return Load("Items/Essence");
+}
+
+std::shared_ptr<platform::Sprite> SpriteCollector::Plus() {
+    return Load("Items/UpgradeSocket");
+}
+
 std::shared_ptr<platform::Sprite> SpriteCollector::ForWord(std::string_view w) {
     if (w == "coin") return Hit(0);
     if (w == "healthPotion") return Hit(1);

@@ -22,6 +22,10 @@ class SpriteCollector {
     // [0] rare, [1] epic, [2] legendary rune.
     static std::shared_ptr<platform::Sprite> Rune(int i);
     static std::shared_ptr<platform::Sprite> RuneUpgrade();
+    // The legendary essence currency.
+    static std::shared_ptr<platform::Sprite> Essence();
+    // The upgrade panel's empty socket, before a piece is appointed.
+    static std::shared_ptr<platform::Sprite> Plus();
     // The icon of a floating reward's word; nullptr for an unknown word.
     static std::shared_ptr<platform::Sprite> ForWord(std::string_view word);
 };
