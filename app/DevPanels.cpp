@@ -71,8 +71,13 @@ const char* const kPanels[] = {"bag",
                                "arena",
                                "chest",
                                "final",
-                               "alert"};
-const char* const kKits[] = {"bag", "helmets", "legendary", "run", "progress"};
+                               "alert",
+                               "upgrade",
+                               "craft",
+                               "craft-legendary",
+                               "disassemble",
+                               "runes"};
+const char* const kKits[] = {"bag", "helmets", "legendary", "run", "progress", "forge"};
 
 template <size_t N>
 bool In(const char* const (&names)[N], const std::string& n) {
@@ -161,6 +166,8 @@ void ApplyKit(const std::string& kit) {
         for (int id = 0; id <= 3; ++id)
             core::GameGPS::SetBool(combat::SkillsPanel::IsClickKey(id), true);
         if (auto q = items::Quests::instance) q->ClosePanel();  // the quest mark as it now is
+    } else if (kit == "forge") {
+        ApplyForgeKit();
     } else if (kit == "run") {
         // What a cleared level leaves: kills roll rewards, the run's end pays them
         // out at the stored dungeon level.
@@ -289,6 +296,7 @@ void ArmDevPanels(const std::string& panel, const std::string& kit) {
             core::SDialogManager::instance().OpenDialog<presentation::GuideView>();
         OpenBattlePanel(panel);
         OpenProgressPanel(panel);
+        OpenGearPanel(panel);
         if (panel == "levels" || panel == "boss")
             if (auto p = hub::PanelSelectDiff::instance) p->OpenPanel();
         if (panel == "boss")

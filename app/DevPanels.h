@@ -19,5 +19,10 @@ void ArmDevPanels(const std::string& panel, const std::string& kit);
 // The battle flow's panels ("win", "lose", "exit", "loot") over a run that has
 // found some loot (FlowDevPanels.cpp); other names do nothing.
 void OpenBattlePanel(const std::string& panel);
+// The gear screens ("upgrade", "craft", "craft-legendary", "disassemble",
+// "runes") with a piece appointed or a choice made (GearDevPanels.cpp), and the
+// kit they show best with ("forge": gear in the bag, balances, lvlMax 12).
+void OpenGearPanel(const std::string& panel);
+void ApplyForgeKit();
 
 }  // namespace app

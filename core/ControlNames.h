@@ -18,6 +18,20 @@ inline constexpr const char* kLevelNext = "LevelNextButton";
 inline constexpr const char* kLevelSlot = "LevelSlot";
 inline constexpr const char* kArena = "ArenaButton";            // opens the arena panel
 inline constexpr const char* kArenaFight = "ArenaFightButton";  // the arena panel's start
+inline constexpr const char* kRuneSocket = "RuneSocket";  // the level select's: the rune choice
+// The rune choice's buttons: kRuneUse followed by the rune, 0 to 2 ("Use" or "Take away").
+inline constexpr const char* kRuneUse = "RuneUseButton";
+// The gear screens: the upgrade panel's try, the crafting panel's slots and
+// rarities (kCraftSlot followed by 0 to 4, kCraftRarity by 0 to 3), its craft
+// buttons, the item card's Disassemble and the question's confirmation. (Escape
+// closes the panel on top.)
+inline constexpr const char* kUpgradeTry = "UpgradeTryButton";
+inline constexpr const char* kCraftSlot = "CraftSlot";
+inline constexpr const char* kCraftRarity = "CraftRarity";
+inline constexpr const char* kCraft = "CraftMakeButton";
+inline constexpr const char* kCraftLegendary = "CraftLegendaryButton";
+inline constexpr const char* kDisassemble = "DisassembleButton";
+inline constexpr const char* kDisassembleConfirm = "DisassembleConfirmButton";
 
 // ---- the battle ----
 inline constexpr const char* kLevelExit = "LevelExitButton";  // shown once cleared

@@ -8,6 +8,7 @@
 #include "items/ItemCatalogue.h"
 #include "items/ItemText.h"
 #include "items/ItemWords.h"
+#include "items/PanelParts.h"
 #include "items/ProgressEffects.h"
 #include "items/SpriteCollector.h"
 #include "platform/engine/ClassState.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
 #include "presentation/SoundManager.h"
+#include "presentation/VT.h"
 
 namespace items {
 
@@ -55,7 +57,8 @@ int Clamped(int rarityIndex) {
 }
 
 std::string Gain(float value, float gain) {
-    return ShortNumber(value) + "<color=green> +" + ShortNumber(gain) + "</color>";
+    return presentation::VT::StringTransformation(value) + "<color=green> +" +
+           presentation::VT::StringTransformation(gain) + "</color>";
 }
 
 }  // namespace
@@ -152,12 +155,16 @@ void GearUpgrade::Refresh() {
         iconArmor->sprite = isAppoint ? imageArmor : SpriteCollector::Plus();
         iconArmor->color = platform::Color::White();
     }
+    if (iconFrame) iconFrame->color = panel::RarityColor(isAppoint ? rarity : -1);
     if (textInfo) textInfo->text = info;
-    if (textPrice) textPrice->text = isAppoint ? ShortNumber(price) : "0";
-    if (textPriceGold) textPriceGold->text = isAppoint ? ShortNumber(priceGold) : "0";
+    if (textPrice)
+        textPrice->text = isAppoint ? presentation::VT::StringTransformation(price) : "0";
+    if (textPriceGold)
+        textPriceGold->text = isAppoint ? presentation::VT::StringTransformation(priceGold) : "0";
     if (btnUpgrade) btnUpgrade->interactable = canUpgrade;
-    if (textGold) textGold->text = ShortNumber(Currency::gold);
-    if (textRuneUpgrade) textRuneUpgrade->text = ShortNumber(Currency::runeUpgrade);
+    if (textGold) textGold->text = presentation::VT::StringTransformation(Currency::gold);
+    if (textRuneUpgrade)
+        textRuneUpgrade->text = presentation::VT::StringTransformation(Currency::runeUpgrade);
 }
 
 void GearUpgrade::Upgrade() {

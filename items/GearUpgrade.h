@@ -77,6 +77,7 @@ class GearUpgrade : public platform::Component {
     // ---- the panel ----
     platform::Ref<platform::GameObject> Panel;
     platform::Ref<platform::UIImage> iconArmor;
+    platform::Ref<platform::UIImage> iconFrame;  // optional: tinted by the piece's rarity
     platform::Ref<platform::Text> textInfo;
     platform::Ref<platform::Text> textPrice;      // rune upgrades
     platform::Ref<platform::Text> textPriceGold;  // gold

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/ActiveSpellManager.h"
+#include "core/ControlNames.h"
 #include "items/BagIconView.h"
 #include "items/Inventory.h"
 #include "items/InventoryDrop.h"
@@ -51,6 +52,9 @@ class BagView : public Component {
     Ref<Text> dropTitle, dropCount;
     Ref<UIImage> cardPicture, cardBand, cardFrame, dealPicture, dealBand, dealFrame, dropPicture;
     Ref<GameObject> equipButton, equipOffButton;
+    // The offer to take the piece apart: its button and the yield beside it.
+    Ref<GameObject> disassembleButton, disassembleYield, yieldEssence;
+    Ref<Text> yieldParts;
     Ref<Button> dealApply;
     Ref<Slider> dealSlider, dropSlider;
 
@@ -251,6 +255,11 @@ class BagView : public Component {
         if (cardFrame) cardFrame->color = RarityColor(c.rarityIndex);
         if (equipButton) equipButton->SetActive(c.equipButton);
         if (equipOffButton) equipOffButton->SetActive(c.equipOffButton);
+        const bool offer = c.disassembleButton || c.disassembleButtonLeg;
+        if (disassembleButton) disassembleButton->SetActive(offer);
+        if (disassembleYield) disassembleYield->SetActive(offer);
+        if (yieldParts) yieldParts->text = c.disassembleButtonLeg ? c.textPartsLeg : c.textParts;
+        if (yieldEssence) yieldEssence->SetActive(c.disassembleButtonLeg);
     }
 
     void DrawMerchant() {
@@ -461,8 +470,37 @@ GameObject* BuildInventoryPanel() {
 
     // ---- the item card ----
     CardParts card = BuildCardFrame(root, "Card");
+    // The count under the title, the picture and the text under it, clear of
+    // the buttons at the bottom.
     auto* count = Label(card.root->gameObject(), "count", "", 20, kMuted);
-    RT(count->gameObject())->Place({0.5f, 0}, {0, 126}, {400, 28});
+    RT(count->gameObject())->Place({0.5f, 1}, {0, -124}, {400, 28});
+    RT(card.frame->gameObject())->Place({0.5f, 1}, {-120, -166}, {170, 200});
+    RT(card.body->gameObject())->Place({0.5f, 1}, {95, -176}, {250, 220});
+    // Outside a battle a bag piece can be taken apart: the button under the
+    // picture, what it yields beside it.
+    auto* disassemble = MakeButton(card.root->gameObject(), core::controls::kDisassemble,
+                                   "Disassemble", {0.5f, 0}, {-105, 136}, {190, 56}, [] {
+                                       if (InventoryShop::internal)
+                                           InventoryShop::internal->OpenPanelDisassemble();
+                                   });
+    if (auto* l = disassemble->gameObject()->GetComponentInChildren<Text>()) l->fontSize = 22;
+    auto* yield = Node(card.root->gameObject(), "yield");
+    RT(yield)->Place({0.5f, 0}, {105, 136}, {190, 56});
+    auto yieldAmount = [&](GameObject* parent, const char* name, const char* icon, float x) {
+        auto* row = Node(parent, name);
+        RT(row)->Place({0, 0.5f}, {x, 0}, {96, 40});
+        auto* pic = Picture(row, "icon", icon);
+        pic->preserveAspect = true;
+        pic->raycastTarget = false;
+        RT(pic->gameObject())->Place({0, 0.5f}, {0, 0}, {36, 36});
+        auto* t = Label(row, "amount", "", 24, kGold, TextAnchor::MiddleLeft);
+        t->bold = true;
+        RT(t->gameObject())->Place({0, 0.5f}, {40, 0}, {56, 40});
+        return t;
+    };
+    auto* yieldParts = yieldAmount(yield, "parts", "Items/SpareParts", 4);
+    auto* essence = yieldAmount(yield, "essence", "Items/Essence", 104);
+    essence->text = std::to_string(InventoryShop::kLegendaryEssence);
     auto* equip =
         MakeButton(card.root->gameObject(), "equip", "Equip", {0.5f, 0}, {-105, 62}, {190, 64}, [] {
             if (InventoryShop::internal) InventoryShop::internal->Equip();
@@ -586,6 +624,10 @@ GameObject* BuildInventoryPanel() {
     view->dropSlider = Ref<Slider>(dropSlider);
     view->equipButton = Ref<GameObject>(equip->gameObject());
     view->equipOffButton = Ref<GameObject>(off->gameObject());
+    view->disassembleButton = Ref<GameObject>(disassemble->gameObject());
+    view->disassembleYield = Ref<GameObject>(yield);
+    view->yieldParts = Ref<Text>(yieldParts);
+    view->yieldEssence = Ref<GameObject>(essence->transform().parent()->gameObject());
     Ref<BagView> v(view);
     inv->redraw = [v] {
         if (v) v->Redraw();

@@ -402,7 +402,7 @@ void InventoryShop::ItemInfo(std::string_view key) {
         card.disassembleButton = !legendary;
         card.disassembleButtonLeg = legendary;
         (legendary ? card.textPartsLeg : card.textParts) = std::to_string(sparePartsNum);
-        if (legendary) card.textEssence = "1";
+        if (legendary) card.textEssence = std::to_string(kLegendaryEssence);
     }
     if (redraw) redraw();
 }
@@ -424,7 +424,7 @@ void InventoryShop::Disassemble() {
         return;
     }
     Inventory::SaveBatch batch;
-    if (rarityItem == "Legendary") core::Currency::PlusEssence(1);
+    if (rarityItem == "Legendary") core::Currency::PlusEssence(kLegendaryEssence);
     Inventory::UseItem(key, 1);
     CloseCard();
     core::Currency::PlusSpare(sparePartsNum);

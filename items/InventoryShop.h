@@ -127,6 +127,7 @@ class InventoryShop : public platform::Component {
     void CloseCard();
 
     // ---- disassembly (outside a battle) ----
+    static constexpr int kLegendaryEssence = 1;  // what a legendary piece adds besides its parts
     // Asks before the card's piece is taken apart.
     void OpenPanelDisassemble();
     // Takes one unit of the card's piece apart: its spare parts (10, 25, 40, 65

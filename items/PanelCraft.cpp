@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "presentation/SoundManager.h"
+#include "presentation/VT.h"
 
 namespace items {
 
@@ -155,13 +156,14 @@ void PanelCraft::Refresh() {
         btnLegCraft->gameObject()->SetActive(legendary);
         btnLegCraft->interactable = offer && canCraft && legendary;
     }
-    const std::string parts = offer ? ShortNumber(priceParts) : "0";
-    const std::string gold = offer ? ShortNumber(priceGold) : "0";
+    const std::string parts = offer ? presentation::VT::StringTransformation(priceParts) : "0";
+    const std::string gold = offer ? presentation::VT::StringTransformation(priceGold) : "0";
     if (textPrice) textPrice->text = parts;
     if (textGold) textGold->text = gold;
     if (textLegPriceParts) textLegPriceParts->text = parts;
     if (textGoldLeg) textGoldLeg->text = gold;
-    if (textLegPriceEssence) textLegPriceEssence->text = ShortNumber(priceEssence);
+    if (textLegPriceEssence)
+        textLegPriceEssence->text = presentation::VT::StringTransformation(priceEssence);
 }
 
 void PanelCraft::Craft() {

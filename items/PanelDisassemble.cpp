@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "items/InventoryShop.h"
-#include "items/ItemWords.h"
+#include "items/PanelParts.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Sprite.h"
@@ -29,7 +29,7 @@ void PanelDisassemble::OnDestroy() {
 }
 
 bool PanelDisassemble::isShown() const {
-    return Panel && Panel->activeSelf();
+    return Panel && Panel->activeInHierarchy();
 }
 
 void PanelDisassemble::OpenPanel(std::shared_ptr<platform::Sprite> icon) {
@@ -38,12 +38,16 @@ void PanelDisassemble::OpenPanel(std::shared_ptr<platform::Sprite> icon) {
         if (textParts) textParts->text = std::to_string(shop->sparePartsNum);
         const bool legendary = shop->rarityItem == "Legendary";
         if (essenceRow) essenceRow->SetActive(legendary);
-        if (textEssence) textEssence->text = "1";
+        if (textEssence) textEssence->text = std::to_string(InventoryShop::kLegendaryEssence);
+        if (imageFrame)
+            imageFrame->color = panel::RarityColor(panel::RarityIndexOf(shop->itemToDisassemble));
     }
+    if (background) background->SetActive(true);
     if (Panel) Panel->SetActive(true);
 }
 
 void PanelDisassemble::ClosePanel() {
+    if (background) background->SetActive(false);
     if (!Panel) return;
     Panel->SetActive(false);
     Panel->transform().localScale = {0.01f, 0.01f};

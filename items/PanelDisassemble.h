@@ -5,8 +5,9 @@
 // InventoryShop::Disassemble, which hides it.
 //
 // It pops in: hidden, the panel's scale is 0.01; shown, it grows by 1/15 a
-// frame up to 1. One per scene (instance); the hub has one, the battle none
-// (nothing is taken apart in a battle). Main thread only.
+// frame up to 1 (the dim behind it, if any, comes and goes without popping). One per scene
+// (instance); the hub has one, the battle none (nothing is taken apart in a battle). Main thread
+// only.
 
 #include <memory>
 #include <string>
@@ -31,8 +32,10 @@ class PanelDisassemble : public platform::Component {
     static constexpr float kPopStep = 1 / 15.0f;
     static platform::Ref<PanelDisassemble> instance;
 
-    platform::Ref<platform::GameObject> Panel;
+    platform::Ref<platform::GameObject> Panel;       // the question's frame: it pops in
+    platform::Ref<platform::GameObject> background;  // optional: the dim behind, shown with it
     platform::Ref<platform::UIImage> imageIcon;
+    platform::Ref<platform::UIImage> imageFrame;  // optional: tinted by the piece's rarity
     // The yield line ("25" spare parts, and "1" essence for legendary gear); optional.
     platform::Ref<platform::Text> textParts, textEssence;
     platform::Ref<platform::GameObject> essenceRow;

@@ -58,7 +58,9 @@ bool PanelModifiers::CanSelect(int m) {
 void PanelModifiers::Refresh() {
     for (int i = 0; i < kRunes; ++i) {
         if (textModifier[i]) textModifier[i]->text = kNames[i];
-        if (countModifier[i]) countModifier[i]->text = std::to_string(Currency::Rune[i]);
+        if (countModifier[i])
+            countModifier[i]->text =
+                i == idAppoint ? "In your next run" : "Owned: " + std::to_string(Currency::Rune[i]);
         if (textButton[i]) textButton[i]->text = ButtonText(i);
         if (btnModifier[i]) btnModifier[i]->interactable = CanSelect(i);
     }

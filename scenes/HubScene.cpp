@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "scenes/GearViews.h"
 #include "scenes/HubWidgets.h"
 #include "scenes/ItemViews.h"
 #include "scenes/LevelViews.h"
@@ -197,6 +198,7 @@ void BuildHubScreen() {
     BuildLevelPanels();
     BuildHubPresentation(canvas);
     BuildHubProgress(canvas);
+    BuildHubGear();
     Toast(canvas);
 }
 

@@ -7,6 +7,7 @@
 #include "hub/PanelAboutBoss.h"
 #include "hub/PanelArena.h"
 #include "hub/PanelSelectDiff.h"
+#include "items/PanelModifiers.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/Sprite.h"
@@ -137,17 +138,22 @@ void BuildLevelSelect() {
     // The rune of the run: an empty socket with a hint while runes wait in the bag.
     GameObject* rune = Node(f, "rune");
     RT(rune)->Place({0.5f, 0}, {-400, 62}, {96, 96});
-    UIImage* socket = Image(&rune->transform(), "socket", "UI/RuneSocket");
+    UIImage* socket = Image(&rune->transform(), core::controls::kRuneSocket, "UI/RuneSocket");
     RT(socket->gameObject())->Stretch();
+    MakeButton(socket, [] {  // the rune choice
+        if (auto r = items::PanelModifiers::instance) r->OpenPanel();
+    });
     UIImage* chosen = Image(&rune->transform(), "selectedRune", "");
     RT(chosen->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {64, 64});
     chosen->preserveAspect = true;
+    chosen->raycastTarget = false;
     panel->selectedRune = chosen;
     panel->runeSprite = [](int id) {
         return Resources::Load<Sprite>("Items/Rune" + std::to_string(id));
     };
     UIImage* notif = Image(&rune->transform(), "Notif", "UI/NotifMark");
     RT(notif->gameObject())->Place({1, 1}, {6, 6}, {40, 40});
+    notif->raycastTarget = false;
     panel->Notif = notif->gameObject();
     Text* runeLabel = Label(f, "runeLabel", "Rune", 24, kParchment, TextAnchor::MiddleLeft);
     RT(runeLabel->gameObject())->Place({0.5f, 0}, {-280, 90}, {160, 40});
