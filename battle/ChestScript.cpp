@@ -8,6 +8,7 @@
 #include "core/Currency.h"
 #include "core/GameManager.h"
 #include "core/ItemList.h"
+#include "core/RunReport.h"
 #include "items/Inventory.h"
 #include "items/ProbabilityArmor.h"
 #include "platform/engine/ClassState.h"
@@ -211,6 +212,7 @@ void ChestScript::OpenFinal() {
     if (chanceRune <= kRuneChance) {
         const int id = RuneFor(curRuneChance);
         core::Currency::PlusRune(id, 1, true);
+        core::RunReport::Emit("rune_found", {{"rune", id}, {"runes", 1}}, {{"runesFound", 1}});
         Invoke(
             "Rune",
             [this, id] { Hits::AddHit(At(1), kRuneNames[id], Hits::kWhite, 2, kRuneIcons[id]); },

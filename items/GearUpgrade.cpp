@@ -4,6 +4,7 @@
 
 #include "core/Currency.h"
 #include "core/GameGPS.h"
+#include "core/RunReport.h"
 #include "items/Inventory.h"
 #include "items/ItemCatalogue.h"
 #include "items/ItemText.h"
@@ -196,6 +197,13 @@ void GearUpgrade::Upgrade() {
     }
     Currency::MinusGold(static_cast<float>(priceGold));
     Currency::MinusRuneUpgrade(price);
+    core::RunReport::Emit("gear_upgraded",
+                          {{"item", r.name},
+                           {"level", r.lvl},
+                           {"success", success},
+                           {"gold", -priceGold},
+                           {"runeUpgrades", -price}},
+                          {{"upgrades", 1}, {"upgradesSucceeded", success ? 1 : 0}});
     effects::CountForQuests(effects::QuestCounter::Upgrade);
     core::GameGPS::Save();
     Refresh();

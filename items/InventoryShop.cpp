@@ -4,6 +4,7 @@
 #include "combat/CharacterRig.h"
 #include "core/Currency.h"
 #include "core/GameGPS.h"
+#include "core/RunReport.h"
 #include "core/SceneNames.h"
 #include "items/GearUpgrade.h"
 #include "items/Inventory.h"
@@ -428,6 +429,11 @@ void InventoryShop::Disassemble() {
     Inventory::UseItem(key, 1);
     CloseCard();
     core::Currency::PlusSpare(sparePartsNum);
+    core::RunReport::Emit("gear_disassembled",
+                          {{"item", key},
+                           {"spareParts", sparePartsNum},
+                           {"legEssence", rarityItem == "Legendary" ? kLegendaryEssence : 0}},
+                          {{"disassemblies", 1}});
     sparePartsNum = 0;
     // A second press of the same button takes nothing more apart.
     itemToDisassemble.clear();

@@ -5,6 +5,7 @@
 #include "core/Currency.h"
 #include "core/GameGPS.h"
 #include "core/GameManager.h"
+#include "core/RunReport.h"
 #include "items/Inventory.h"
 #include "items/ItemCatalogue.h"
 #include "items/ItemText.h"
@@ -179,6 +180,14 @@ void PanelCraft::Craft() {
     Currency::MinusSpare(priceParts);
     Currency::MinusGold(static_cast<float>(priceGold));
     if (legendary) Currency::MinusEssence(priceEssence);
+    core::RunReport::Emit("gear_crafted",
+                          {{"item", ItemCatalogue::keyItem},
+                           {"rarity", rarityWord},
+                           {"level", curLvl},
+                           {"gold", -priceGold},
+                           {"spareParts", -priceParts},
+                           {"legEssence", legendary ? -priceEssence : 0}},
+                          {{"crafts", 1}});
     effects::ShowNewItem("<color=#3BFFE4>" + ItemCatalogue::nameItem + "</color>\n" + armorRarity +
                              " " + armorType + "\nLevel " + std::to_string(curLvl),
                          ItemCatalogue::spriteItem);

@@ -2,6 +2,7 @@
 
 #include "core/Currency.h"
 #include "core/GameManager.h"
+#include "core/RunReport.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
@@ -81,15 +82,18 @@ void PanelModifiers::SelectRune(int m) {
     if (m == idAppoint) {
         GameManager::isActiveRune[m] = false;
         Currency::PlusRune(m, 1, false);
+        core::RunReport::Emit("rune_taken_out", {{"rune", m}, {"runes", 1}});
         idAppoint = kNone;
     } else {
         if (Valid(idAppoint)) {
             Currency::PlusRune(idAppoint, 1, false);
             GameManager::isActiveRune[idAppoint] = false;
+            core::RunReport::Emit("rune_taken_out", {{"rune", idAppoint}, {"runes", 1}});
         }
         idAppoint = m;
         GameManager::isActiveRune[m] = true;
         Currency::MinusRune(m, 1, false);
+        core::RunReport::Emit("rune_put_in", {{"rune", m}, {"runes", -1}}, {{"runesPutIn", 1}});
     }
     Refresh();
     ClosePanel();
