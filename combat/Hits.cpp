@@ -6,6 +6,7 @@
 #include "platform/engine/ClassState.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 
 namespace combat {
@@ -48,11 +49,19 @@ void Hits::AddHit(platform::Vec3 position, std::string_view damage, platform::Co
         }
     }
     if (!free || IsBehind(position)) return;
+    // A loot name comes marked up ("<color=green>Common Bow</color>"): the text
+    // (drawn plain, over its shadow) shows the words in the markup's colour.
+    std::string shown(damage);
+    if (shown.find('<') != std::string::npos) {
+        const auto runs = platform::RichText::Parse(shown, platform::TextStyle{.color = color});
+        if (!runs.empty()) color = runs.front().style.color;
+        shown = platform::RichText::StripTags(shown);
+    }
     if (platform::Text* t = free->getText()) {
-        t->text.assign(damage);
+        t->text = shown;
         t->color = color;
     }
-    if (free->shadow) free->shadow->text.assign(damage);
+    if (free->shadow) free->shadow->text = shown;
     platform::Color hidden = color;
     hidden.a = 0;
     free->SetOptions(hidden, lifeTime, position, std::string(_type));

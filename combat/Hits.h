@@ -21,6 +21,7 @@ class Hits {
 
     // Shows `damage` at `position` in `color` for `lifeTime` seconds with the icon
     // named by `_type` ("" for none). `scale` enlarges the text (loot names: 2).
+    // Colour tags are taken off and give the colour ("<color=green>Common Bow</color>").
     static void AddHit(platform::Vec3 position, std::string_view damage, platform::Color color,
                        float lifeTime, std::string_view _type = {}, float scale = 1);
     // Whether the point lies behind the main camera (no camera: never).

@@ -8,9 +8,8 @@
 #include "battle/BGChange.h"
 #include "battle/HideGo.h"
 #include "core/ControlNames.h"
-#include "core/GameManager.h"
+#include "hub/HubLevelBadge.h"
 #include "hub/HubToast.h"
-#include "hub/PanelArena.h"
 #include "hub/PanelSelectDiff.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "presentation/FitText.h"
 #include "scenes/GearViews.h"
 #include "scenes/HubWidgets.h"
 #include "scenes/ItemViews.h"
@@ -147,10 +147,10 @@ GameObject* Money(GameObject* canvas) {
         const char* icon;
         float x;
     };
-    const Pill pills[2] = {{"Gold", "UI/IconGold", 0}, {"Gems", "UI/IconGem", 228}};
+    const Pill pills[2] = {{"Gold", "UI/IconGold", 0}, {"Gems", "UI/IconGem", 208}};
     for (const Pill& p : pills) {
         UIImage* pill = Image(&bar->transform(), p.name, "UI/HudPill");
-        RT(pill->gameObject())->Place({0, 0.5f}, {p.x + 18, 0}, {196, 50});
+        RT(pill->gameObject())->Place({0, 0.5f}, {p.x + 18, 0}, {176, 50});
         pill->raycastTarget = false;
         UIImage* icon = Image(&bar->transform(), "icon", p.icon);
         RT(icon->gameObject())->Place({0, 0.5f}, {p.x, 0}, {56, 56});
@@ -160,6 +160,8 @@ GameObject* Money(GameObject* canvas) {
         RT(t->gameObject())->Stretch();
         RT(t->gameObject())->SetOffsetMin({48, 0});
         RT(t->gameObject())->SetOffsetMax({-18, 0});
+        // Large amounts take a smaller font rather than leave the pill.
+        t->gameObject()->AddComponent<presentation::FitText>()->minSize = 18;
     }
     return bar;
 }
@@ -208,6 +210,7 @@ void FinishHub() {
     Transform* c = &canvas->transform();
     std::vector<Ref<GameObject>> shown;
     int left = 0, right = 0, top = 0;
+    auto* badge = canvas->AddComponent<hub::HubLevelBadge>();
     auto place = [&](const Slot& s, const HubPanel& p) {
         const std::string label = s.label ? s.label : p.label;
         const std::string icon = s.icon ? s.icon : p.icon;
@@ -244,22 +247,19 @@ void FinishHub() {
                 Text* t = Label(&face->transform(), "label", label, 52, kButtonText);
                 t->bold = true;
                 RT(t->gameObject())->Place({0.5f, 0.5f}, {36, 14}, {220, 70});
-                // The deepest level open to the player.
-                Text* level = Label(&face->transform(), "level",
-                                    "Level " + std::to_string(core::GameManager::lvlMax), 24,
-                                    Color::Rgb(255, 226, 170));
+                // The deepest level open to the player (the badge keeps it true).
+                Text* level = Label(&face->transform(), "level", "", 24, Color::Rgb(255, 226, 170));
                 RT(level->gameObject())->Place({0.5f, 0.5f}, {36, -30}, {220, 30});
+                badge->levelText = level;
                 break;
             }
             case Group::Arena: {
                 face = Tile(c, s.button, label, icon, {0.5f, 0}, {300, 48}, p.open);
-                // Locked until level 6: greyed, with a padlock.
-                if (core::GameManager::lvlMax < hub::PanelArena::kUnlockLevel) {
-                    face->color = {0.76f, 0.76f, 0.76f, 0.85f};
-                    UIImage* lock = Image(&face->transform(), "lock", "UI/IconLock");
-                    RT(lock->gameObject())->Place({1, 1}, {4, 4}, {40, 40});
-                    lock->raycastTarget = false;
-                }
+                // Locked until level 6: a padlock (the badge shows it; the HUD greys the tile).
+                UIImage* lock = Image(&face->transform(), "lock", "UI/IconLock");
+                RT(lock->gameObject())->Place({1, 1}, {4, 4}, {40, 40});
+                lock->raycastTarget = false;
+                badge->arenaLock = Ref<GameObject>(lock->gameObject());
                 break;
             }
         }
@@ -292,13 +292,13 @@ void FinishHub() {
                 face->raycastTarget = true;
                 MakeButton(face, p.open);
                 UIImage* plus = Image(&gems->transform(), "plus", "UI/Button");
-                RT(plus->gameObject())->Place({1, 0.5f}, {10, 0}, {46, 46});
+                RT(plus->gameObject())->Place({1, 0.5f}, {-4, 0}, {44, 44});
                 plus->raycastTarget = false;
                 Text* sign = Label(&plus->transform(), "label", "+", 34, kButtonText);
                 sign->bold = true;
                 RT(sign->gameObject())->Stretch();
                 if (GameObject* amount = GameObject::Find("HubCanvas/Currency/Gems/amount"))
-                    RT(amount)->SetOffsetMax({-44, 0});
+                    RT(amount)->SetOffsetMax({-52, 0});
             }
     }
     // A dialog hides the hub's buttons; they come back as it closes.

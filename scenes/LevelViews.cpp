@@ -32,21 +32,21 @@ constexpr float kSlot = 164;
 constexpr float kSlotGap = 190;
 
 void BuildBossPanel() {
-    Overlay o = MakeOverlay("PanelAboutBoss", kBossOrder, {600, 330});
+    Overlay o = MakeOverlay("PanelAboutBoss", kBossOrder, {640, 400});
     auto* boss = o.root->AddComponent<hub::PanelAboutBoss>();
     boss->Panel = o.panel;
     Transform* f = &o.frame->transform();
     Title(f, "Boss");
     UIImage* portrait = Image(f, "portrait", "UI/BossPortrait");
-    RT(portrait->gameObject())->Place({0.5f, 0.5f}, {-190, -10}, {128, 128});
+    RT(portrait->gameObject())->Place({0.5f, 0.5f}, {-200, 0}, {128, 128});
     portrait->preserveAspect = true;
     Text* info = Label(f, "textInfo", "", 28, kParchment, TextAnchor::MiddleLeft);
     info->wrap = true;
-    RT(info->gameObject())->Place({0.5f, 0.5f}, {70, 20}, {360, 90});
+    RT(info->gameObject())->Place({0.5f, 0.5f}, {76, 38}, {380, 90});
     boss->textInfo = info;
     Text* hint = Label(f, "textHint", "", 22, Color::Rgb(190, 180, 200), TextAnchor::UpperLeft);
     hint->wrap = true;
-    RT(hint->gameObject())->Place({0.5f, 0.5f}, {70, -48}, {360, 60});
+    RT(hint->gameObject())->Place({0.5f, 0.5f}, {76, -40}, {380, 70});
     boss->textHint = hint;
     Ref<hub::PanelAboutBoss> self(boss);
     auto close = [self] {
@@ -181,17 +181,17 @@ void BuildLevelSelect() {
 }
 
 void BuildArena() {
-    Overlay o = MakeOverlay("PanelArena", kLevelOrder, {680, 470});
+    Overlay o = MakeOverlay("PanelArena", kLevelOrder, {680, 500});
     auto* arena = o.root->AddComponent<hub::PanelArena>();
     arena->Panel = o.panel;
     Transform* f = &o.frame->transform();
     Title(f, "Arena");
     UIImage* emblem = Image(f, "emblem", "UI/ArenaEmblem");
-    RT(emblem->gameObject())->Place({0.5f, 0.5f}, {0, 60}, {128, 128});
+    RT(emblem->gameObject())->Place({0.5f, 0.5f}, {0, 78}, {128, 128});
     emblem->preserveAspect = true;
     Text* txt = Label(f, "txtLvl", "", 30, kParchment);
     txt->wrap = true;
-    RT(txt->gameObject())->Place({0.5f, 0.5f}, {0, -60}, {560, 90});
+    RT(txt->gameObject())->Place({0.5f, 0.5f}, {0, -46}, {560, 100});
     arena->txtLvl = txt;
     Ref<hub::PanelArena> self(arena);
     TextButton(

@@ -96,4 +96,15 @@ TEST_F(FloatingTexts, AGainShowsItsIconAndAPlainTextNone) {
     EXPECT_STREQ(HitsComponent::IconSprite("nothing"), "");
 }
 
+TEST_F(FloatingTexts, ALootNameShowsInItsMarkupsColourWithoutTheTags) {
+    Hits::AddHit({0, 0, 0}, "<color=#FFA500>Epic Bow</color>", Hits::kWhite, 2, "Weapon", 2);
+    HitsComponent* h = Showing();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->getText()->text, "Epic Bow");
+    EXPECT_EQ(h->shadow->text, "Epic Bow");
+    EXPECT_NEAR(h->clear.r, 1, 1e-3f);
+    EXPECT_NEAR(h->clear.g, 165 / 255.0f, 1e-3f);
+    EXPECT_NEAR(h->clear.b, 0, 1e-3f);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The battle scene end to end: a generated level made of the registered templates,
 // the hero walking it with a held key, through a door and against a wall, the
-// portal point in the goal room, and the map button.
+// portal point in the goal room, the map button, and the final chest of a
+// cleared level.
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,15 @@
 #include <vector>
 
 #include "battle/BattleStarter.h"
+#include "battle/ChestScript.h"
 #include "combat/CameraFollow2D.h"
 #include "combat/CharacterControls.h"
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
 #include "dungeon/Level.h"
 #include "dungeon/MapTile.h"
+#include "items/Inventory.h"
+#include "items/ItemCatalogue.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
@@ -310,6 +314,30 @@ TEST_P(BattleScene, CharactersDrawInFrontOfWhatTheyWalkOverAndTheirShadowsBehind
                 wrong.insert("shadow over " + tag);
         }
     EXPECT_TRUE(wrong.empty()) << testing::PrintToString(wrong);
+}
+
+TEST_P(BattleScene, TheClearedLevelsChestFallsToTheLastDeathAndGivesTheLevelsPiece) {
+    // The hero stands where the last enemy fell.
+    battle::BattleStarter::finalChestCoord = hero->transform().position();
+    starter->SpawnChest();
+    GameObject* g = starter->instancer.finalChest();
+    ASSERT_NE(g, nullptr);
+    auto* chest = g->GetComponent<battle::ChestScript>();
+    ASSERT_NE(chest, nullptr);
+    EXPECT_TRUE(chest->finalChest);
+    EXPECT_GT(g->transform().position().y, HeroAt().y + 5) << "it starts high above";
+    for (int i = 0; i < 120 && !chest->isOpen; ++i) {
+        Frames(1);
+        if (!chest->isGrounded) EXPECT_FALSE(chest->isOpen) << "opened in the air";
+    }
+    ASSERT_TRUE(chest->isOpen) << "it landed on the hero and opened";
+    EXPECT_EQ(g->transform().position().y, HeroAt().y);
+    // Level 3's own piece, into the bag.
+    const items::StoreItem* r = items::ItemCatalogue::Record(items::ItemCatalogue::keyItem);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->type, "Armor");
+    EXPECT_EQ(r->lvl, kLevel);
+    EXPECT_EQ(items::Inventory::CountItem(items::ItemCatalogue::keyItem), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BattleScene, testing::Values(5u, 6u, 11u));
