@@ -59,7 +59,9 @@ void AccountDialog::Refresh() {
     const bool in = client.isLogin();
     if (auto* text = core::UGUIExtensions::FindCom<platform::Text>(panel(), "accountText")) {
         text->supportRichText = false;
+        if (accountTextSize_ == 0) accountTextSize_ = text->fontSize;
         text->text = !in ? "No User" : !client.phono.empty() ? client.phono : client.account;
+        AccountUi::FitText(*text, accountTextSize_, kMinEmailSize);
     }
     if (auto* t = panel()->Find("noUser")) t->gameObject()->SetActive(!in);
     if (auto* t = panel()->Find("haveLogin")) t->gameObject()->SetActive(in);

@@ -27,6 +27,8 @@ class AccountDialog : public core::SDialog {
 
   private:
     void Delete();
+
+    int accountTextSize_ = 0;  // the page's type size for the account's name
 };
 
 }  // namespace account

@@ -7,6 +7,10 @@
 #include <functional>
 #include <string>
 
+namespace platform {
+class Text;
+}
+
 namespace account {
 
 struct AccountUi {
@@ -18,6 +22,14 @@ struct AccountUi {
     static void Toast(const std::string& message);
     static void ShowLoading();
     static void HideLoading();
+
+    // Outside text (a server message, a typed e-mail) kept inside its rectangle: the
+    // text at fullSize, then smaller type down to minSize, then cut with an ellipsis.
+    // A wrapping text must fit the height, a one-line text the width.
+    static void FitText(platform::Text& text, int fullSize, int minSize);
 };
+
+// The smallest type an e-mail or a name is shown in before it is cut.
+inline constexpr int kMinEmailSize = 14;
 
 }  // namespace account

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "account/AccountUi.h"
 #include "account/CountryAreCode.h"
 #include "account/LoginUIManager.h"
 #include "platform/engine/Resources.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
 
@@ -44,29 +44,6 @@ bool Blank(const std::string& s) {
     });
 }
 
-// Drops the last character (a whole UTF-8 sequence) of s.
-void DropLastCharacter(std::string& s) {
-    size_t cut = s.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
-    s.erase(cut);
-}
-
-// A text of any length on the one line it has: smaller type down to minSize, then
-// cut with an ellipsis. The line never runs out of the page.
-void FitOneLine(platform::Text& t, int minSize) {
-    auto* rt = t.GetComponent<platform::RectTransform>();
-    const float room = rt ? rt->rect().width : 0;
-    if (room <= 0) return;
-    while (t.fontSize > minSize && t.PreferredSize().x > room) --t.fontSize;
-    if (t.PreferredSize().x <= room) return;
-    std::string kept = t.text;
-    while (!kept.empty()) {
-        DropLastCharacter(kept);
-        t.text = kept + "\u2026";
-        if (t.PreferredSize().x <= room) return;
-    }
-}
-
 }  // namespace
 
 template <class T>
@@ -91,8 +68,10 @@ void LoginInputItem::Init(Transform* root) {
     errorPhone_ = Find<GameObject>(root, "errorPhone");
     errorEmail_ = Find<platform::Text>(root, "email/errorEmail");
     errorPassword_ = Find<GameObject>(root, "errorPassword");
-    if (auto* t = errorPassword_ ? errorPassword_->GetComponent<platform::Text>() : nullptr)
+    if (auto* t = errorPassword_ ? errorPassword_->GetComponent<platform::Text>() : nullptr) {
         pwdRuleText_ = t->text;
+        pwdMarkSize_ = t->fontSize;
+    }
     if (errorEmail_) emailErrorSize_ = errorEmail_->fontSize;
     errorPasswordConfirm_ = Find<GameObject>(root, "errorPasswordConfirm");
     codeRoot_ = Find<GameObject>(root, "code");
@@ -305,8 +284,7 @@ void LoginInputItem::SetEmailErrorText(const std::string& text) {
     if (!errorEmail_) return;
     errorEmail_->supportRichText = false;
     errorEmail_->text = text;
-    errorEmail_->fontSize = emailErrorSize_;
-    FitOneLine(*errorEmail_, kMinErrorSize);
+    AccountUi::FitText(*errorEmail_, emailErrorSize_, kMinErrorSize);
 }
 
 void LoginInputItem::ShowEmailError(const std::string& text) {
@@ -318,8 +296,10 @@ void LoginInputItem::ShowEmailError(const std::string& text) {
 void LoginInputItem::ShowPwdMark(bool shown) {
     if (!errorPassword_) return;
     // A mark shown by the length rule says the rule, whatever it said before.
-    if (auto* t = errorPassword_->GetComponent<platform::Text>(); t && shown)
+    if (auto* t = errorPassword_->GetComponent<platform::Text>(); t && shown) {
         t->text = pwdRuleText_;
+        t->fontSize = pwdMarkSize_;
+    }
     SetMark(errorPassword_, shown);
 }
 
@@ -328,7 +308,7 @@ void LoginInputItem::ShowPwdError(const std::string& text) {
     if (auto* t = errorPassword_->GetComponent<platform::Text>()) {
         t->supportRichText = false;
         t->text = text;
-        FitOneLine(*t, kMinErrorSize);
+        AccountUi::FitText(*t, pwdMarkSize_, kMinErrorSize);
     }
     SetMark(errorPassword_, true);
 }

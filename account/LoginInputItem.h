@@ -105,7 +105,8 @@ class LoginInputItem : public std::enable_shared_from_this<LoginInputItem> {
         errorCode_;
     platform::Ref<platform::GameObject> pwdEye_, pwdConfirmEye_;
     std::string pwdRuleText_;  // the password mark's own text
-    int emailErrorSize_ = 18;
+    int emailErrorSize_ = 18;  // type sizes of the page, before any fitting
+    int pwdMarkSize_ = 18;
 };
 
 }  // namespace account

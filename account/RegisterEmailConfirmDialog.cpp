@@ -1,5 +1,6 @@
 #include "account/RegisterEmailConfirmDialog.h"
 
+#include "account/AccountUi.h"
 #include "core/UGUIExtensions.h"
 #include "platform/ui/Text.h"
 
@@ -14,6 +15,7 @@ void RegisterEmailConfirmDialog::OnEnter() {
     if (auto* text = core::UGUIExtensions::FindCom<platform::Text>(panel(), "email")) {
         text->supportRichText = false;  // the player's own text, shown as typed
         text->text = email_;
+        AccountUi::FitText(*text, text->fontSize, kMinEmailSize);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "account/RegisterGuideDialog.h"
 
+#include "account/AccountUi.h"
 #include "account/RegisterDialog.h"
 #include "core/SDialogManager.h"
 #include "core/UGUIExtensions.h"
@@ -9,8 +10,11 @@
 namespace account {
 
 void RegisterGuideDialog::OnEnter() {
-    if (auto* text = core::UGUIExtensions::FindCom<platform::Text>(panel(), "gameName"))
+    if (auto* text = core::UGUIExtensions::FindCom<platform::Text>(panel(), "gameName")) {
+        text->supportRichText = false;
         text->text = sdk::Sdk::GetAppName();
+        AccountUi::FitText(*text, text->fontSize, kMinEmailSize);
+    }
 }
 
 void RegisterGuideDialog::InitTouchListener() {

@@ -29,6 +29,7 @@ void ResetPasswordDialog::OnEnter() {
     if (auto* text = core::UGUIExtensions::FindCom<platform::Text>(panel(), "emailText")) {
         text->supportRichText = false;
         text->text = email_;
+        AccountUi::FitText(*text, text->fontSize, kMinEmailSize);
     }
 }
 

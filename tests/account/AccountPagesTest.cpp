@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "account/AccountDialog.h"
+#include "account/AccountUi.h"
 #include "account/LoginDialog.h"
+#include "account/LoginNetManager.h"
+#include "account/RegisterEmailConfirmDialog.h"
+#include "account/ResetPasswordDialog.h"
 #include "core/UIManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -18,6 +23,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "tests/account/AccountDialogTestSupport.h"
 
 namespace {
@@ -113,6 +119,73 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         PageCase{"DeleteConfirmPage", {"Cancel", "closeBtn", "Delete"}, {}}),
     [](const auto& info) { return std::string(info.param.page); });
+
+// --- outside text: an e-mail of any length stays inside its place on the page
+
+struct OutsideTextCase {
+    const char* name;
+    const char* node;
+    // Opens the page showing this e-mail.
+    std::function<std::shared_ptr<core::SDialog>(const std::string&)> open;
+};
+
+class PagesWithAnEmail : public AccountDialogTest,
+                         public testing::WithParamInterface<OutsideTextCase> {
+  protected:
+    Text* Shown(const std::string& email) {
+        auto d = GetParam().open(email);
+        Run(0.3f);
+        GameObject* g = d ? Node(*d, GetParam().node) : nullptr;
+        return g ? g->GetComponent<Text>() : nullptr;
+    }
+    static bool Inside(const Text& t) {
+        const Rect room = t.GetComponent<RectTransform>()->rect();
+        const Vec2 need = t.PreferredSize();  // unwrapped width, wrapped height
+        return t.wrap ? need.y <= room.height + 0.5f : need.x <= room.width + 0.5f;
+    }
+};
+
+TEST_P(PagesWithAnEmail, KeepItInsideItsPlace) {
+    const std::string longest = std::string(190, 'k') + ".surname@mail.example-domain.com";
+    Text* t = Shown(longest);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(Inside(*t)) << t->text;
+    EXPECT_EQ(t->text.rfind(longest.substr(0, 30), 0), 0u) << "what shows is its beginning";
+    EXPECT_NE(t->text.find("\u2026"), std::string::npos) << "and the page says it was cut";
+}
+
+TEST_P(PagesWithAnEmail, ShowALongButUsualOneWhole) {
+    const std::string longer = "ana.beatriz.fonseca-albuquerque@correio.example.com.br";
+    Text* t = Shown(longer);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(Inside(*t));
+    EXPECT_EQ(t->text, longer);
+    EXPECT_GE(t->fontSize, account::kMinEmailSize);
+}
+
+// page, node of the e-mail, how it is opened
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PagesWithAnEmail,
+    testing::Values(OutsideTextCase{"ConfirmPage", "email",
+                                    [](const std::string& email) -> std::shared_ptr<core::SDialog> {
+                                        return core::SDialogManager::instance()
+                                            .OpenDialog<account::RegisterEmailConfirmDialog>(
+                                                {email, std::function<void(bool)>()});
+                                    }},
+                    OutsideTextCase{"ResetPage", "emailText",
+                                    [](const std::string& email) -> std::shared_ptr<core::SDialog> {
+                                        return core::SDialogManager::instance()
+                                            .OpenDialog<account::ResetPasswordDialog>({email});
+                                    }},
+                    OutsideTextCase{"AccountPage", "accountText",
+                                    [](const std::string& email) -> std::shared_ptr<core::SDialog> {
+                                        auto& client = account::LoginNetManager::instance();
+                                        client.loginId = "48213377";
+                                        client.account = email;
+                                        return core::SDialogManager::instance()
+                                            .OpenDialog<account::AccountDialog>();
+                                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class AccountPageLook : public AccountDialogTest {};
 
