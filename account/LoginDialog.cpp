@@ -86,6 +86,12 @@ void LoginDialog::Login() {
                 AccountFlows::AfterLogin(record);
                 return;
             }
+            if (env.code == -1) {
+                // Nothing came back: the connection is gone, whatever the device says.
+                if (self) self->Close();
+                SDialogManager::instance().OpenDialog<NoNetWorkDialog>();
+                return;
+            }
             LoginNetManager::instance().OnLoginError(record, env);
             if (env.isForceLogin() && self) self->Close();
         },

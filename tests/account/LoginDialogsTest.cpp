@@ -110,6 +110,17 @@ TEST_F(LoginDialogs, WithoutNetworkTheNoticeReplacesThePage) {
     EXPECT_EQ(service.server().RequestCount(), 0u);
 }
 
+TEST_F(LoginDialogs, ALoginThatGetsNoAnswerShowsTheNoNetworkNotice) {
+    service.server().Stop();
+    auto d = Open<LoginDialog>();
+    LogIn(*d, "ana@example.com", "secret1");
+    ASSERT_TRUE(StepUntil([&] { return !client().isRequesting(); }));
+    Run(0.3f);
+    EXPECT_FALSE(Live<LoginDialog>());
+    EXPECT_TRUE(IsOpen<NoNetWorkDialog>());
+    EXPECT_FALSE(client().isLogin());
+}
+
 struct RefusalCase {
     const char* name;
     int code;
