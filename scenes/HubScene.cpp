@@ -9,7 +9,6 @@
 #include "battle/HideGo.h"
 #include "core/ControlNames.h"
 #include "hub/HubLevelBadge.h"
-#include "hub/HubToast.h"
 #include "hub/PanelSelectDiff.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -42,7 +41,8 @@ std::vector<HubPanel>& Panels() {
 }
 
 // Where a panel's button stands.
-enum class Group { Left, Right, Top, Play, Arena };
+// Counter: the gem counter itself is the button (a plus on it).
+enum class Group { Left, Right, Top, Play, Arena, Counter };
 
 struct Slot {
     const char* id;
@@ -60,7 +60,7 @@ constexpr Slot kSlots[] = {
     {"craft", "CraftButton", "Craft", "UI/HubCraft", Group::Right},
     {"shop", "ShopButton", "Shop", "UI/HubShop", Group::Right},
     {"quests", "QuestsButton", "Quests", "UI/HubQuests", Group::Right},
-    {"gemshop", "GemShopButton", "Gems", "UI/HubGems", Group::Right},
+    {"gemshop", "Currency/Gems", "", "", Group::Counter},
     {"settings", "SettingsButton", "", "UI/IconGear", Group::Top},
     {"mail", "MailButton", "", "UI/HubMail", Group::Top},
     {"account", "AccountButton", "", "UI/HubAccount", Group::Top},
@@ -70,6 +70,9 @@ constexpr Slot kSlots[] = {
 
 constexpr float kTile = 116;
 constexpr float kColumnStep = 134;
+// From the first tile's centre to the lowest the last one may stand, caption on screen.
+constexpr float kColumnSpan = 436;
+constexpr float kColumnTop = 200;
 constexpr float kTopIcon = 84;
 
 // Escape closes the panel drawn on top; Return or Space opens the level select,
@@ -166,18 +169,6 @@ GameObject* Money(GameObject* canvas) {
     return bar;
 }
 
-void Toast(GameObject* canvas) {
-    UIImage* box = Image(&canvas->transform(), "Alert", "UI/TipBanner");
-    RT(box->gameObject())->Place({0.5f, 0.5f}, {0, 150}, {560, 80});
-    box->raycastTarget = false;
-    Text* t = Label(&box->transform(), "text", "", 32, kParchment);
-    t->bold = true;
-    RT(t->gameObject())->Stretch();
-    auto* toast = canvas->AddComponent<hub::HubToast>();
-    toast->box = box->gameObject();
-    toast->text = t;
-}
-
 }  // namespace
 
 void AddHubPanel(HubPanel panel) {
@@ -201,7 +192,6 @@ void BuildHubScreen() {
     BuildHubPresentation(canvas);
     BuildHubProgress(canvas);
     BuildHubGear();
-    Toast(canvas);
 }
 
 void FinishHub() {
@@ -211,19 +201,41 @@ void FinishHub() {
     std::vector<Ref<GameObject>> shown;
     int left = 0, right = 0, top = 0;
     auto* badge = canvas->AddComponent<hub::HubLevelBadge>();
+    // A column of more than four closes up and shrinks its tiles to stay on screen.
+    int leftCount = 0, rightCount = 0;
+    for (const HubPanel& p : Panels()) {
+        if (p.id.empty() || !p.open) continue;
+        Group g = Group::Right;  // where unknown ones go
+        for (const Slot& s : kSlots)
+            if (s.id == p.id) g = s.group;
+        leftCount += g == Group::Left;
+        rightCount += g == Group::Right;
+    }
+    auto step = [](int count) {
+        return count <= 4 ? kColumnStep : kColumnSpan / static_cast<float>(count - 1);
+    };
+    auto column = [&](const Slot& s, const HubPanel& p, float side, int& index, int count) {
+        UIImage* face =
+            Tile(c, s.button, s.label ? s.label : p.label, s.icon ? s.icon : p.icon,
+                 {side > 0 ? 1.0f : 0.0f, 0.5f},
+                 {-28 * side, kColumnTop - step(count) * static_cast<float>(index++)}, p.open);
+        const float k = step(count) / kColumnStep;
+        face->transform().localScale = {k, k};
+        return face;
+    };
     auto place = [&](const Slot& s, const HubPanel& p) {
         const std::string label = s.label ? s.label : p.label;
         const std::string icon = s.icon ? s.icon : p.icon;
         UIImage* face = nullptr;
         switch (s.group) {
             case Group::Left:
-                face = Tile(c, s.button, label, icon, {0, 0.5f},
-                            {28, 200 - kColumnStep * static_cast<float>(left++)}, p.open);
+                face = column(s, p, -1, left, leftCount);
                 break;
             case Group::Right:
-                face = Tile(c, s.button, label, icon, {1, 0.5f},
-                            {-28, 200 - kColumnStep * static_cast<float>(right++)}, p.open);
+                face = column(s, p, 1, right, rightCount);
                 break;
+            case Group::Counter:
+                return;  // below, with the money
             case Group::Top: {
                 face = Image(c, s.button, "UI/Button");
                 RT(face->gameObject())

@@ -18,9 +18,9 @@ namespace scenes {
 
 struct HubPanel {
     // Which button: "stats", "bag", "skills", "upgrade", "craft", "shop", "quests",
-    // "gemshop", "levels", "arena", "settings", "mail", "account". Another id gets a
-    // button in the right column with `label` and `icon`; an empty id no button (a
-    // panel opened from another one, which Escape still closes).
+    // "gemshop" (the gem counter), "levels", "arena", "settings", "mail", "account".
+    // Another id gets a button in the right column with `label` and `icon`; an empty
+    // id no button (a panel opened from another one, which Escape still closes).
     std::string id{};
     std::function<void()> open{};
     std::function<bool()> isOpen{};  // may be empty (a dialog the hub cannot close)

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/ControlNames.h"
-#include "hub/HubToast.h"
 #include "hub/PanelAboutBoss.h"
 #include "hub/PanelArena.h"
 #include "hub/PanelSelectDiff.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "presentation/UIScript.h"
 #include "scenes/HubScene.h"
 #include "scenes/HubWidgets.h"
 
@@ -203,7 +203,9 @@ void BuildArena() {
     CloseButton(f, [self] {
         if (self) self->ClosePanel();
     });
-    hub::PanelArena::alert = [](const std::string& text) { hub::HubToast::Say(text); };
+    hub::PanelArena::alert = [](const std::string& text) {
+        presentation::UIScript::TextAllert(text);
+    };
     AddHubPanel({.id = "arena",
                  .open =
                      [self] {

@@ -81,11 +81,11 @@ INSTANTIATE_TEST_SUITE_P(Panels, HubButton,
 
 TEST_F(Hub, ShowsAButtonOnlyForPanelsThatExist) {
     // panel, its button
-    const ButtonCase all[] = {{"skills", "SkillsButton"},   {"shop", "ShopButton"},
-                              {"craft", "CraftButton"},     {"upgrade", "UpgradeButton"},
-                              {"quests", "QuestsButton"},   {"mail", "MailButton"},
-                              {"gemshop", "GemShopButton"}, {"account", "AccountButton"},
-                              {"bag", "BagButton"},         {"levels", "PlayButton"}};
+    const ButtonCase all[] = {
+        {"skills", "SkillsButton"},        {"shop", "ShopButton"},       {"craft", "CraftButton"},
+        {"upgrade", "UpgradeButton"},      {"quests", "QuestsButton"},   {"mail", "MailButton"},
+        {"gemshop", "Currency/Gems/plus"}, {"account", "AccountButton"}, {"bag", "BagButton"},
+        {"levels", "PlayButton"}};
     for (const ButtonCase& c : all)
         EXPECT_EQ(GameObject::Find(std::string("HubCanvas/") + c.button) != nullptr,
                   PanelOf(c.id) != nullptr)
@@ -145,10 +145,10 @@ TEST_F(Hub, TheArenaSaysWhenItIsLocked) {
     core::GameManager::lvlMax = 5;
     gamerun::Tap(gamerun::Point("HubCanvas/ArenaButton"));
     EXPECT_FALSE(hub::PanelArena::instance->isOpen());
-    GameObject* alert = GameObject::Find("HubCanvas/Alert");
+    GameObject* alert = GameObject::Find("AlertCanvas/alert");
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(alert->activeSelf());
-    EXPECT_EQ(GameObject::Find("HubCanvas/Alert/text")->GetComponent<Text>()->text,
+    EXPECT_EQ(GameObject::Find("AlertCanvas/alert/textAllert")->GetComponent<Text>()->text,
               "Unlocked at level 6");
     gamerun::Frames(110);  // about 1.6 s
     EXPECT_FALSE(alert->activeSelf());
