@@ -2,6 +2,8 @@
 // a player would until it is done. Add an action (an upgrade, a craft, a quest's
 // reward ...) before the run's start; the helpers in Autoplay.h press for it.
 
+#include <string>
+
 #include "app/Autoplay.h"
 #include "core/ControlNames.h"
 
@@ -9,6 +11,8 @@ namespace app {
 namespace {
 
 namespace controls = core::controls;
+
+constexpr int kQuestGoals = 6;  // the quest panel's rows
 
 // The run's start: the arena panel's fight on an arena run once the arena is
 // open, else the level select's fight at the level it opens on (the highest).
@@ -38,10 +42,45 @@ bool StartRun(HubTurn& t) {
     return false;
 }
 
+// The quests: when the hub's quest button carries its mark, open the panel,
+// claim every goal whose button takes a press (a claim can make the same goal
+// claimable again at once, so the rows are looked at afresh after each), then
+// close it.
+bool ClaimQuests(HubTurn& t) {
+    constexpr int kPanelFrames = 20;
+    constexpr int kClaimFrames = 6;  // the panel's refresh after a claim
+    enum { kLook, kOpening, kClaim, kClosing };
+    switch (t.phase) {
+        case kLook:
+            if (!autoplay::Shown(controls::kQuestsMark)) return true;
+            if (autoplay::Press(controls::kQuests)) t.Next(kOpening);
+            return false;
+        case kOpening:
+            if (t.InPhase() >= kPanelFrames) t.Next(kClaim);
+            return false;
+        case kClaim:
+            if (t.InPhase() < kClaimFrames) return false;
+            for (int m = 0; m < kQuestGoals; ++m) {
+                const std::string claim = controls::kQuestClaim + std::to_string(m);
+                if (autoplay::CanPress(claim.c_str())) {
+                    if (autoplay::Press(claim.c_str())) t.Next(kClaim);
+                    return false;
+                }
+            }
+            autoplay::Tap(platform::KeyCode::Escape);  // the hub closes the panel on top
+            t.Next(kClosing);
+            return false;
+        default:
+            // Done once it is gone, so the run's start finds the hub's buttons free.
+            return !autoplay::Shown(controls::kQuestsPanel);
+    }
+}
+
 }  // namespace
 
 std::vector<HubAction> HubActions() {
     return {
+        {"claim the quests", ClaimQuests},
         {"start the run", StartRun},
     };
 }

@@ -32,6 +32,12 @@ inline constexpr const char* kCraft = "CraftMakeButton";
 inline constexpr const char* kCraftLegendary = "CraftLegendaryButton";
 inline constexpr const char* kDisassemble = "DisassembleButton";
 inline constexpr const char* kDisassembleConfirm = "DisassembleConfirmButton";
+// The quests: the hub's button, its mark (shown while a goal can be claimed), the
+// panel and its claim buttons, kQuestClaim followed by the goal, 0 to 5.
+inline constexpr const char* kQuests = "QuestsButton";
+inline constexpr const char* kQuestsMark = "HubCanvas/QuestsButton/Notif";
+inline constexpr const char* kQuestsPanel = "QuestsCanvas/Panel";
+inline constexpr const char* kQuestClaim = "QuestClaim";
 
 // ---- the battle ----
 inline constexpr const char* kLevelExit = "LevelExitButton";  // shown once cleared

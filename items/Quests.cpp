@@ -4,6 +4,7 @@
 #include "core/GameGPS.h"
 #include "core/GameManager.h"
 #include "core/NumberFormat.h"
+#include "core/RunReport.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -180,6 +181,9 @@ void Quests::Claim(int m) {
     RefreshCounters();
     if (!Claimable(m)) return;
     const float r = reward[m];
+    // What the goal pays, by the name the run report sums it under.
+    static constexpr std::array<const char*, kGoals> kPaid = {"gems",    "gold", "runeUpgrades",
+                                                              "essence", "gold", "rune0"};
     switch (m) {
         case kLevels:
             core::Currency::PlusGems(static_cast<int>(r));
@@ -204,6 +208,20 @@ void Quests::Claim(int m) {
     GameGPS::SetInt(LvlQuestKey(m), lvlQuest[m]);
     GameGPS::SetFloat(StatQuestKey(m), statQuest[m]);
     GameGPS::Save();
+    if (core::RunReport::enabled()) {
+        const std::string paid = kPaid[static_cast<size_t>(m)];
+        // Gold is fractional; the other currencies are whole.
+        const bool whole = m != kKills && m != kUpgrade;
+        const double amount = whole ? static_cast<int>(r) : r;
+        core::RunReport::Emit("quest_claimed",
+                              {{"goal", m},
+                               {"reward", paid},
+                               {"amount", whole ? core::RunReport::Fields(static_cast<int>(r))
+                                                : core::RunReport::Fields(r)},
+                               {"progress", curProgress[m]},
+                               {"nextTarget", statQuest[m]}},
+                              {{"questsClaimed", 1}, {paid + "FromQuests", amount}});
+    }
     ShowBar(m);
     OpenPanel();
 }

@@ -6,6 +6,7 @@
 #include "combat/ActiveSpellManager.h"
 #include "combat/AttackButtons.h"
 #include "combat/SkillsPanel.h"
+#include "core/ControlNames.h"
 #include "items/PanelNewItem.h"
 #include "items/Quests.h"
 #include "items/Shop.h"
@@ -184,9 +185,10 @@ void QuestRow(GameObject* frame, items::Quests* q, int m) {
     RT(reward->gameObject())->pivot = {0, 0.5f};
 
     Ref<items::Quests> self(q);
-    Button* claim = TextButton(c, "btn", "Claim", {1, 0.5f}, {-16, 0}, {156, 58}, [self, m] {
-        if (self) self->Claim(m);
-    });
+    Button* claim = TextButton(c, core::controls::kQuestClaim + std::to_string(m), "Claim",
+                               {1, 0.5f}, {-16, 0}, {156, 58}, [self, m] {
+                                   if (self) self->Claim(m);
+                               });
 
     q->btn[static_cast<size_t>(m)] = R(claim);
     q->slider[static_cast<size_t>(m)] = R(slider);

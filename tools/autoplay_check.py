@@ -148,8 +148,9 @@ def loop(program, tmp, c):
              f"the bag's new keys (with what waits on the ground) are the granted ones "
              f"({bag} / {granted})")
     paid = sum(float(g["gold"]) for g in events(lines, "loot_granted"))
+    paid += sum(float(q["amount"]) for q in events(lines, "quest_claimed") if q["reward"] == "gold")
     gold = float(table.get("gold", "0"))
-    c.expect(abs(gold - paid) < 0.01, f"gold in the save {gold} = paid out {paid}")
+    c.expect(abs(gold - paid) < 0.01, f"gold in the save {gold} = paid out and claimed {paid}")
 
 
 def soak(program, tmp, c):
@@ -158,6 +159,16 @@ def soak(program, tmp, c):
                  "1", "--runs", "10", "--arena-every", "0", "--report-memory")
     runs = events(lines, "run_end")
     c.expect(len(runs) == 10, f"10 runs ({len(runs)})")
+    # Quests claimed between runs, each once its goal was reached, and the claimed
+    # targets of a goal rising.
+    claims = events(lines, "quest_claimed")
+    c.expect(any(q["goal"] == 0 for q in claims) and any(q["goal"] == 1 for q in claims),
+             f"the levels' and the kills' quests claimed ({len(claims)} claims)")
+    targets = {}
+    for q in claims:
+        c.expect(q["nextTarget"] > targets.get(q["goal"], 0),
+                 f"goal {q['goal']}: its target rises ({q['nextTarget']})")
+        targets[q["goal"]] = q["nextTarget"]
     if len(runs) >= 10:
         r2, r10 = runs[1]["peakRssKb"], runs[9]["peakRssKb"]
         c.expect(r10 <= r2 * 1.10, f"peak memory of run 10 {r10} kB within 10 % of run 2 {r2} kB")

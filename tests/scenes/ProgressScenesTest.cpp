@@ -172,11 +172,11 @@ TEST_F(ProgressScenes, AQuestIsClaimedFromItsRow) {
     EXPECT_EQ(TextOf(row + "textInfo"), "Complete 1 Levels");
     EXPECT_EQ(TextOf(row + "slider/textProgress"), "1/1");
     EXPECT_TRUE(Shown(row + "Notif"));
-    EXPECT_FALSE(Takes("QuestsCanvas/Panel/frame/Quest1/btn")) << "0 of 5 kills";
-    Tap(row + "btn");
+    EXPECT_FALSE(Takes("QuestsCanvas/Panel/frame/Quest1/QuestClaim1")) << "0 of 5 kills";
+    Tap(row + "QuestClaim0");
     EXPECT_EQ(Currency::gems, 10);
     EXPECT_EQ(TextOf(row + "textInfo"), "Complete 11 Levels");
-    EXPECT_FALSE(Takes(row + "btn"));
+    EXPECT_FALSE(Takes(row + "QuestClaim0"));
     Tap("QuestsCanvas/Panel/frame/close");
     EXPECT_FALSE(Shown("HubCanvas/QuestsButton/Notif"));
 }
