@@ -41,6 +41,8 @@ bool OpenGame(const GameSetup& setup, std::string& error) {
     }
     platform::RenderDef def;
     def.headless = setup.headless;
+    def.width = setup.width;
+    def.height = setup.height;
     if (!platform::RenderSystem::Init(def)) {
         error = "no renderer could be made";
         return false;

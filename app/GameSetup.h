@@ -14,6 +14,8 @@ struct GameSetup {
     int level = 0;  // battle scene level (0: keep the stored one)
     bool arena = false;
     bool tutorial = false;  // show the tutorials instead of counting them as seen
+    int width = 1280;       // the headless frame, or the window's first size
+    int height = 720;
 };
 
 // Opens the picture and the sound and registers the scenes; touches nothing

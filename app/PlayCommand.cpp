@@ -17,6 +17,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogText.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
@@ -24,6 +25,9 @@
 
 namespace app {
 namespace {
+
+// The smallest window the layout is made for, and the largest frame.
+constexpr int kMinWidth = 320, kMinHeight = 180, kMaxSide = 8192;
 
 struct PlayOptions {
     CommonOptions common;
@@ -43,8 +47,22 @@ struct PlayOptions {
     int runs = 0;  // 0: no limit
     int arenaEvery = 5;
     bool reportMemory = false;
+    std::string size;  // "WxH"; empty: 1280x720
 } g_play;
 CLI::Option* g_seedOpt = nullptr;
+
+// "2340x1080" → width and height; false unless both are whole numbers in range.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == text.size() || text.size() > 11) return false;
+    auto number = [](const std::string& digits, int& out) {
+        if (digits.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(digits);
+        return true;
+    };
+    return number(text.substr(0, x), width) && number(text.substr(x + 1), height) &&
+           width >= kMinWidth && height >= kMinHeight && width <= kMaxSide && height <= kMaxSide;
+}
 
 // Ctrl-C or a stop request ends the loop like the window's close button, so the
 // stored settings are still saved.
@@ -81,6 +99,7 @@ int Play() {
     const uint64_t seed =
         *g_seedOpt ? g_play.seed : static_cast<uint64_t>(platform::Application::UnixMillis());
     platform::Random::Seed(seed);
+    platform::log::Info("Game files: " + platform::Paths::ShareDir().string());
     if (!*g_seedOpt)
         platform::log::Info("Random seed " + std::to_string(seed) +
                             " (--seed gives the same levels again)");
@@ -91,6 +110,12 @@ int Play() {
     setup.level = g_play.level;
     setup.arena = g_play.arena;
     setup.tutorial = g_play.tutorial;
+    if (!g_play.size.empty() && !ParseSize(g_play.size, setup.width, setup.height)) {
+        std::cerr << "Bad --size \"" << platform::log::Escaped(g_play.size, 64)
+                  << "\": give WIDTHxHEIGHT in pixels, from " << kMinWidth << "x" << kMinHeight
+                  << " to " << kMaxSide << "x" << kMaxSide << " (e.g. 2340x1080)\n";
+        return 2;
+    }
     if (!g_play.panel.empty() && !ValidPanel(g_play.panel)) {
         std::cerr << "Unknown panel \"" << g_play.panel << "\" (" << PanelNames() << ")\n";
         return 2;
@@ -198,6 +223,9 @@ void AddPlayCommand(CLI::App& cli) {
     g_seedOpt = AddSeedOption(*cmd, g_play.seed);
     cmd->add_option("--screenshot", g_play.screenshot, "Write the last frame to this PNG file")
         ->check(PngFileName());
+    cmd->add_option("--size", g_play.size,
+                    "Frame size WIDTHxHEIGHT in pixels: the headless frame, or the window's first "
+                    "size (default 1280x720)");
     cmd->add_option("--scene", g_play.scene, "Start in this scene instead of Init");
     cmd->add_option("--level", g_play.level, "Dungeon level for the battle scene, 1 or more")
         ->check(AtLeast(1));

@@ -2,6 +2,7 @@
 #include <climits>
 #include <iostream>
 
+#include "app/BuildInfo.h"
 #include "app/Commands.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
@@ -28,6 +29,11 @@ constexpr Limit kSettingsLimits[] = {
     {.key = "game.bundle_version_code", .kind = Kind::Integer, .min = 1, .max = INT_MAX},
     // A cap on what a server may send: beyond a gigabyte it caps nothing.
     {.key = "net.max_answer_bytes", .kind = Kind::Integer, .min = 1, .max = int64_t{1} << 30},
+    // Insets beyond a phone's notch would hide the controls.
+    {.key = "render.safe_inset_left", .kind = Kind::Integer, .min = 0, .max = 1000},
+    {.key = "render.safe_inset_top", .kind = Kind::Integer, .min = 0, .max = 1000},
+    {.key = "render.safe_inset_right", .kind = Kind::Integer, .min = 0, .max = 1000},
+    {.key = "render.safe_inset_bottom", .kind = Kind::Integer, .min = 0, .max = 1000},
 };
 
 [[noreturn]] void Refuse(const std::string& reason) {
@@ -116,6 +122,9 @@ void ApplyCommonOptions(const CommonOptions& opts) {
 
 int main(int argc, char** argv) {
     CLI::App cli{"Corvath: a 2D action dungeon crawler"};
+    cli.set_version_flag("--version",
+                         std::string("corvath ") + app::kVersion + " (commit " + app::kCommit + ")",
+                         "Print the version and the commit of this build");
     cli.require_subcommand(1);
     app::AddPlayCommand(cli);
     app::AddSaveCommands(cli);

@@ -14,6 +14,7 @@ PACKAGES=(
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-dejavu-core openssl ca-certificates
   libsodium-dev libpq-dev postgresql chromium chromium-driver python3-selenium
+  xvfb xauth
 )
 
 missing=()

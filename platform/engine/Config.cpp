@@ -247,7 +247,7 @@ std::vector<std::string> Config::Check(std::span<const Limit> limits) {
 
 std::filesystem::path Config::ShippedPath() {
     if (const char* env = std::getenv("CORVATH_CONFIG"); env && *env) return env;
-    return Paths::SourceRoot() / "config" / "corvath.toml";
+    return Paths::ShareDir() / "config" / "corvath.toml";
 }
 
 bool Config::Has(std::string_view key) {

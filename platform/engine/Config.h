@@ -36,7 +36,8 @@ class Config {
     // stays loaded: the shipped values, without a refused override.
     static bool Load(const std::filesystem::path& shipped,
                      const std::filesystem::path& overrides = {}, std::string* error = nullptr);
-    // The shipped file: $CORVATH_CONFIG if set, else config/corvath.toml of the source tree.
+    // The shipped file: $CORVATH_CONFIG if set, else config/corvath.toml of the game's
+    // shipped files (Paths::ShareDir: the installed share/corvath or the source tree).
     static std::filesystem::path ShippedPath();
 
     // What a setting must hold once loaded. Every limit's key must be present

@@ -196,9 +196,29 @@ std::filesystem::path Paths::SourceRoot() {
     return std::filesystem::path(CORVATH_SOURCE_ROOT);
 }
 
+std::filesystem::path Paths::InstalledShareDir(const std::filesystem::path& program) {
+    // <prefix>/bin/corvath → <prefix>/share/corvath, when the shipped settings are there.
+    if (program.empty()) return {};
+    std::filesystem::path share = program.parent_path().parent_path() / "share" / "corvath";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(share / "config" / "corvath.toml", ec)) return {};
+    return share;
+}
+
+std::filesystem::path Paths::ShareDir() {
+    // Found once: the program does not move while it runs.
+    static const std::filesystem::path dir = [] {
+        std::error_code ec;
+        std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        std::filesystem::path installed = ec ? std::filesystem::path() : InstalledShareDir(self);
+        return installed.empty() ? SourceRoot() : installed;
+    }();
+    return dir;
+}
+
 std::filesystem::path Paths::AssetsDir() {
     if (const char* env = std::getenv("CORVATH_ASSETS"); env && *env) return env;
-    return SourceRoot() / "assets";
+    return ShareDir() / "assets";
 }
 
 }  // namespace platform

@@ -45,7 +45,15 @@ class Paths {
 
     // The checkout this program was built from (shipped config, assets, test data).
     static std::filesystem::path SourceRoot();
-    // The shipped assets folder (sprites, sounds, item lists).
+    // The game's shipped files (config/corvath.toml, assets/): <prefix>/share/corvath
+    // of an installed game (the program in <prefix>/bin), else the checkout it was
+    // built from, so a build runs from its tree and a package from anywhere.
+    static std::filesystem::path ShareDir();
+    // What ShareDir() finds for a program at this path; empty when that program has
+    // no installed layout around it.
+    static std::filesystem::path InstalledShareDir(const std::filesystem::path& program);
+    // The shipped assets folder (sprites, sounds, item lists): $CORVATH_ASSETS, else
+    // ShareDir() / "assets".
     static std::filesystem::path AssetsDir();
 };
 

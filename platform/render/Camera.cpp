@@ -69,7 +69,8 @@ Camera* Camera::main() {
 }
 
 float Camera::pixelsPerUnit() const {
-    return Screen::height() / (2 * SafeSize(orthographicSize));
+    const float h = 2 * SafeSize(orthographicSize);
+    return std::min(Screen::height() / h, Screen::width() / (h * kMinAspect));
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
@@ -88,8 +89,8 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 
 Rect Camera::viewRect() const {
     const Vec3 c = transform().position();
-    const float h = 2 * SafeSize(orthographicSize);
-    const float w = h * Screen::width() / static_cast<float>(Screen::height());
+    const float s = pixelsPerUnit();
+    const float w = Screen::width() / s, h = Screen::height() / s;
     return {c.x - w / 2, c.y - h / 2, w, h};
 }
 

@@ -2,7 +2,10 @@
 // Orthographic camera component. Its Transform gives the centre of the view
 // (x, y) and its depth (z); it looks along +z, so points with a smaller z than
 // the camera lie behind it. The view is 2 × orthographicSize world units high
-// and as wide as the screen's aspect makes it.
+// and as wide as the screen's aspect makes it, on every screen at least as wide
+// as 16:9: a wider phone sees more at the sides, never a stretched picture. A
+// squarer screen (a 4:3 tablet, a tall window) keeps the width of the 16:9 view
+// and sees more above and below, so the sides of the fight never go missing.
 //
 // Screen points are pixels of the frame (Screen.h), origin top-left, y down;
 // their z is the distance in front of the camera (world z − camera z).
@@ -20,6 +23,9 @@ class Camera : public Component {
     Camera();
     Camera(const Camera& o);
     ~Camera() override;
+
+    // The narrowest view kept: width / height of the reference screen.
+    static constexpr float kMinAspect = 16.0f / 9.0f;
 
     float orthographicSize = 5;                      // half the view height, world units
     Color backgroundColor = Color::Rgb(18, 14, 20);  // the frame is cleared to this

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/Config.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -107,6 +108,13 @@ bool BuildQuad(const SpriteRenderer& sr, const Camera& cam, Quad& q) {
     return s.x - r < W && s.y - r < H && s.x + r > 0 && s.y + r > 0;
 }
 
+// One safe-area inset from the settings; 0 where they do not say (tests).
+int Inset(const char* side) {
+    const std::string key = std::string("render.safe_inset_") + side;
+    if (!Config::Has(key)) return 0;
+    return static_cast<int>(std::clamp<int64_t>(Config::GetInt(key), 0, 1000));
+}
+
 void InsertDrawer(std::vector<Drawer>& d, Drawer entry) {
     auto it = std::upper_bound(d.begin(), d.end(), entry,
                                [](const Drawer& a, const Drawer& b) { return a.order < b.order; });
@@ -152,6 +160,7 @@ bool RenderSystem::Init(const RenderDef& def) {
         s.renderer = HeadlessRenderer::Create(def.width, def.height, !def.rasteriseEveryFrame);
         if (!s.renderer) return false;
     }
+    Screen::SetSafeInsets({Inset("left"), Inset("top"), Inset("right"), Inset("bottom")});
     InstallHooks();
     return true;
 }
@@ -279,7 +288,18 @@ void RenderSystem::PumpEvents() {
     WindowRenderer* win = s.window;
     m.toFrame = [win](Vec2 p) { return win->WindowToFrame(p); };
     SDL_Event e;
-    while (SDL_PollEvent(&e)) SdlEventPump::Handle(e, m);
+    while (SDL_PollEvent(&e)) {
+        // F11 belongs to the window, not to the game: fullscreen and back.
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            win->SetFullscreen(!win->fullscreen());
+            continue;
+        }
+        SdlEventPump::Handle(e, m);
+    }
+}
+
+WindowRenderer* RenderSystem::window() {
+    return S().window;
 }
 
 }  // namespace platform

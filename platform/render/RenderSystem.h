@@ -9,7 +9,8 @@
 //
 // Init registers two engine frame hooks:
 // - Input phase (before Input::BeginFrame): window events. Quit → Application::Quit();
-//   keys, mouse, touches and typed text → Input's feed; focus lost → release all.
+//   keys, mouse, touches and typed text → Input's feed; focus lost → release all;
+//   F11 → the window fullscreen and back (the game never sees that key).
 // - Render phase: clear with the main camera's background colour, the world's
 //   SpriteRenderers under Camera::main() (see SpriteRenderer.h for the order),
 //   then the overlay drawers by ascending order (the UI canvases), then present.
@@ -17,6 +18,8 @@
 // Overlay drawers and the hooks belong to the process: they survive
 // ClassState resets and Shutdown. A drawer given an owner is dropped once the
 // owner is destroyed; a drawer that captures an object should name it as owner.
+// The safe-area insets of the frame (Screen.h) come from the settings
+// render.safe_inset_left, _top, _right and _bottom (pixels) at Init.
 // Main thread only.
 
 #include <filesystem>
@@ -28,10 +31,13 @@
 namespace platform {
 
 class Object;
+class WindowRenderer;
 
 struct RenderDef {
     bool headless = false;
-    int width = 1280;  // frame size, pixels; the window scales it
+    // The frame size in pixels: the headless frame, or the window's first size
+    // (a window's frame then follows the window; WindowRenderer.h).
+    int width = 1280;
     int height = 720;
     std::string title = "Corvath";
     bool vsync = true;  // window only
@@ -51,6 +57,8 @@ class RenderSystem {
     static bool headless();
     // nullptr before Init.
     static Renderer* renderer();
+    // The window back end; nullptr when headless or before Init.
+    static WindowRenderer* window();
 
     // Writes the last finished frame as PNG, at frame size, in both modes. false
     // with a log line when not initialised or not writable.

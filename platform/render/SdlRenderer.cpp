@@ -165,6 +165,11 @@ void SdlRenderer::Retire(SDL_Texture* t) {
         retired_.push_back(t);
 }
 
+void SdlRenderer::SetFrameSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+}
+
 void SdlRenderer::StartFrame(Color clear) {
     // A frame nobody read is dropped unseen: the clear covers all of it.
     ops_.clear();

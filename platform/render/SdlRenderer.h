@@ -65,6 +65,8 @@ class SdlRenderer : public Renderer {
     void FinishFrame();
     // Runs the kept SDL calls (nothing when drawing at once).
     void Rasterise();
+    // The frame's new size (the window back end after a resize), between frames.
+    void SetFrameSize(int width, int height);
     // Frees what was made with the SDL renderer and the renderer itself; the
     // derived destructor calls it before freeing its window or surface.
     void Release();

@@ -35,6 +35,7 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(const RenderDef& def) {
         log::Error(std::string("Renderer: cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(w, kMinWidth, kMinHeight);
     SDL_Renderer* r = MakeRenderer(w, def.vsync);
     if (!r) {
         log::Error(std::string("Renderer: no renderer for the window: ") + SDL_GetError());
@@ -68,9 +69,53 @@ WindowRenderer::~WindowRenderer() {
     SDL_DestroyWindow(window_);
 }
 
+void WindowRenderer::FollowWindow() {
+    SDL_SetRenderTarget(sdl(), nullptr);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl(), &w, &h) != 0) return;
+    // Minimised: nothing to draw into; keep the frame as it is.
+    if (w <= 0 || h <= 0) return;
+    w = std::min(w, 8192);
+    h = std::min(h, 8192);
+    if (w == width() && h == height()) return;
+    SDL_Texture* frame =
+        SDL_CreateTexture(sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!frame) {
+        // The old frame stays and is shown letterboxed.
+        log::Warn(std::string("Renderer: no frame texture for the window's new size: ") +
+                  SDL_GetError());
+        return;
+    }
+    SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    SDL_DestroyTexture(frame_);
+    frame_ = frame;
+    log::Info("Renderer: frame " + std::to_string(w) + "x" + std::to_string(h) +
+              " (the window's new size)");
+    SetFrameSize(w, h);
+}
+
 void WindowRenderer::BeginFrame(Color clear) {
+    FollowWindow();
     SDL_SetRenderTarget(sdl(), frame_);
     StartFrame(clear);
+}
+
+bool WindowRenderer::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log::Warn(std::string("Renderer: cannot ") + (on ? "enter" : "leave") +
+                  " fullscreen: " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool WindowRenderer::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void WindowRenderer::SetWindowSize(int width, int height) {
+    SDL_SetWindowSize(window_, std::max(width, kMinWidth), std::max(height, kMinHeight));
 }
 
 Rect WindowRenderer::Letterbox(float outW, float outH) const {

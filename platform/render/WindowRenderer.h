@@ -1,9 +1,13 @@
 #pragma once
 // The window back end: an SDL window with an accelerated renderer (vsync) when
 // the system has one, else SDL's software renderer. Each frame is drawn into
-// a frame-sized target texture and then scaled (nearest, letterboxed) to the
-// window, so the game always sees a frame of its own size and the last frame
-// can be read back after it was shown.
+// a frame-sized target texture and then copied to the window, so the last
+// frame can be read back after it was shown.
+//
+// The frame follows the window: a frame begun after the window was resized or
+// made fullscreen has the window's new size in pixels (its drawable size), so
+// the game lays itself out again and nothing is stretched. Between a resize and
+// the next frame the old frame is shown letterboxed.
 
 #include <memory>
 #include <string>
@@ -33,10 +37,22 @@ class WindowRenderer final : public SdlRenderer {
     Vec2 WindowToFrame(Vec2 windowPoint) const;
     SDL_Window* window() const { return window_; }
 
+    // Fullscreen at the desktop's size, or back to the window; false with a log
+    // line when the system refuses.
+    bool SetFullscreen(bool on);
+    bool fullscreen() const;
+    // Asks for a window of this size in window coordinates; the frame follows
+    // once the system has resized it.
+    void SetWindowSize(int width, int height);
+
+    static constexpr int kMinWidth = 320, kMinHeight = 180;
+
   private:
     WindowRenderer(SDL_Window* w, SDL_Renderer* r, SDL_Texture* frame, int width, int height);
     // The frame's place in a drawable of the given size.
     Rect Letterbox(float outW, float outH) const;
+    // A new frame texture when the window's drawable size differs from the frame's.
+    void FollowWindow();
     SDL_Window* window_;
     SDL_Texture* frame_;
 };

@@ -16,7 +16,6 @@ namespace platform {
 namespace {
 
 constexpr Vec2 kDefaultReference{1280, 720};
-constexpr float kDefaultMatch = 0.5f;
 
 struct State {
     Vec2 screenOverride;  // (0, 0): the renderer's frame size
@@ -65,6 +64,10 @@ Rect ToScreen(const Rect& r, float scale) {
 Vec2 FromScreen(Vec2 p, float scale) {
     return {p.x / scale, (Canvas::screenSize().y - p.y) / scale};
 }
+Rect FromScreenRect(const Rect& r, float scale) {
+    return {r.x / scale, (Canvas::screenSize().y - r.y - r.height) / scale, r.width / scale,
+            r.height / scale};
+}
 
 }  // namespace
 
@@ -76,8 +79,15 @@ float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
     return std::exp2(Lerp(lw, lh, match));
 }
 
+float Canvas::ShorterSideScale(Vec2 screen, Vec2 reference) {
+    if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
+    return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 float Canvas::scaleFactor() const {
-    return ScaleFor(Canvas::screenSize(), referenceResolution, matchWidthOrHeight);
+    if (scaleMode == CanvasScale::kMatchWidthOrHeight)
+        return ScaleFor(Canvas::screenSize(), referenceResolution, matchWidthOrHeight);
+    return ShorterSideScale(Canvas::screenSize(), referenceResolution);
 }
 
 Vec2 Canvas::size() const {
@@ -85,10 +95,18 @@ Vec2 Canvas::size() const {
     return {Canvas::screenSize().x / s, Canvas::screenSize().y / s};
 }
 
+Rect Canvas::safeRect() const {
+    const Vec2 screen = Canvas::screenSize();
+    const float s = scaleFactor();
+    if (!fitSafeArea) return {0, 0, screen.x / s, screen.y / s};
+    return FromScreenRect(Screen::SafeAreaOf(screen), s);
+}
+
 UILayoutNode Canvas::RootNode() const {
     UILayoutNode n;
     Vec2 sz = size();
     n.rect = {0, 0, sz.x, sz.y};
+    n.safe = safeRect();
     return n;
 }
 
@@ -110,15 +128,16 @@ Vec2 Canvas::ScreenToCanvas(Vec2 p) const {
 
 UILayoutNode Canvas::DefaultRootNode() {
     UILayoutNode n;
-    float s = ScaleFor(Canvas::screenSize(), kDefaultReference, kDefaultMatch);
+    float s = ShorterSideScale(Canvas::screenSize(), kDefaultReference);
     n.rect = {0, 0, Canvas::screenSize().x / s, Canvas::screenSize().y / s};
+    n.safe = FromScreenRect(Screen::SafeAreaOf(Canvas::screenSize()), s);
     return n;
 }
 Rect Canvas::DefaultCanvasToScreen(const Rect& r) {
-    return ToScreen(r, ScaleFor(Canvas::screenSize(), kDefaultReference, kDefaultMatch));
+    return ToScreen(r, ShorterSideScale(Canvas::screenSize(), kDefaultReference));
 }
 Vec2 Canvas::DefaultScreenToCanvas(Vec2 p) {
-    return FromScreen(p, ScaleFor(Canvas::screenSize(), kDefaultReference, kDefaultMatch));
+    return FromScreen(p, ShorterSideScale(Canvas::screenSize(), kDefaultReference));
 }
 
 Vec2 Canvas::screenSize() {

@@ -23,7 +23,9 @@ GameObject* MakeCanvas(const char* name, const Canvas* like, int order) {
     auto* c = g->AddComponent<Canvas>();
     if (like) {
         c->referenceResolution = like->referenceResolution;
+        c->scaleMode = like->scaleMode;
         c->matchWidthOrHeight = like->matchWidthOrHeight;
+        c->fitSafeArea = like->fitSafeArea;
     }
     c->sortingOrder = order;
     return g;

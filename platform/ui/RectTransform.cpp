@@ -67,7 +67,9 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 UILayoutNode RectTransform::ChildNode(const UILayoutNode& parent, const GameObject* child) {
     const auto* rt = child->GetComponent<RectTransform>();
     if (!rt) return parent;
-    const Rect& p = parent.rect;
+    const bool spans = rt->anchorMin.x == 0 && rt->anchorMin.y == 0 && rt->anchorMax.x == 1 &&
+                       rt->anchorMax.y == 1;
+    const Rect& p = spans ? parent.rect : parent.safe;
     float minX = p.x + rt->anchorMin.x * p.width, maxX = p.x + rt->anchorMax.x * p.width;
     float minY = p.y + rt->anchorMin.y * p.height, maxY = p.y + rt->anchorMax.y * p.height;
     float w = maxX - minX + rt->sizeDelta.x;
@@ -78,6 +80,19 @@ UILayoutNode RectTransform::ChildNode(const UILayoutNode& parent, const GameObje
         minY + (maxY - minY) * rt->pivot.y + rt->anchoredPosition.y + t.localPosition.y};
     UILayoutNode n;
     n.rect = {pivotPoint.x - rt->pivot.x * w, pivotPoint.y - rt->pivot.y * h, w, h};
+    n.safe = n.rect;
+    if (spans) {
+        // The parent's insets, less what the child's own offsets already keep clear;
+        // they move with the child (an animation sliding a stretched panel in).
+        const Rect& ps = parent.safe;
+        const Vec2 lo = rt->offsetMin(), hi = rt->offsetMax();
+        const float left = std::max(0.0f, ps.x - p.x - lo.x);
+        const float bottom = std::max(0.0f, ps.y - p.y - lo.y);
+        const float right = std::max(0.0f, (p.x + p.width) - (ps.x + ps.width) + hi.x);
+        const float top = std::max(0.0f, (p.y + p.height) - (ps.y + ps.height) + hi.y);
+        n.safe = {n.rect.x + left, n.rect.y + bottom, std::max(0.0f, w - left - right),
+                  std::max(0.0f, h - bottom - top)};
+    }
     // Scale about the pivot point: p' = pivot + (p - pivot) * s.
     Vec2 s = t.localScale;
     UIMapping local{s, {pivotPoint.x * (1 - s.x), pivotPoint.y * (1 - s.y)}};

@@ -15,6 +15,11 @@
 // about the pivot point; localPosition.x/y is an extra offset (0 normally,
 // animations may move it). Rotation is not applied to UI.
 // An object without a RectTransform occupies its parent's rectangle.
+//
+// Safe area: a child whose anchors span the parent (anchorMin 0, anchorMax 1 on
+// both axes) is laid out in the parent's whole rectangle, any other in the
+// parent's safe rectangle (UILayoutNode::safe, the screen's safe area below a
+// root canvas and its spanning children; Canvas.h).
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -37,6 +42,9 @@ struct UIMapping {
 // A resolved rectangle: rect in the node's layout space, and the mapping to canvas space.
 struct UILayoutNode {
     Rect rect;  // x, y = bottom-left corner; canvas units
+    // The part of rect clear of the screen's insets, where children that do not
+    // span the node are anchored (see Canvas.h); rect itself below a panel.
+    Rect safe;
     UIMapping toCanvas;
     Rect CanvasRect() const { return toCanvas.Apply(rect); }
 };
