@@ -13,6 +13,7 @@ namespace presentation {
 
 bool SettingsScript::isOpen = false;
 std::function<void()> SettingsScript::openAccount;
+std::function<void()> SettingsScript::editControls;
 
 namespace {
 const platform::ClassState::Registrar kReset("presentation::SettingsScript",
@@ -35,6 +36,14 @@ void SettingsScript::Start() {
         ac->gameObject()->SetActive(static_cast<bool>(openAccount));
         ac->onClick.AddListener([] {
             if (openAccount) openAccount();
+        });
+    }
+    if (editButton) {
+        editButton->gameObject()->SetActive(static_cast<bool>(editControls));
+        platform::Ref<SettingsScript> self(this);
+        editButton->onClick.AddListener([self] {
+            if (self) self->ClosePanel();
+            if (editControls) editControls();
         });
     }
 }

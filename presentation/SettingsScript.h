@@ -12,6 +12,8 @@
 //   both are stored and saved.
 // - The account button opens what openAccount does (the account layer registers it);
 //   without it the button is hidden.
+// - The "Edit controls" button (editButton) closes the panel and calls editControls
+//   (the scenes register the controls editor); without it the button is hidden.
 // - pausesGame (the battle's pause button): while open, game time stands still.
 // Main thread only.
 
@@ -38,6 +40,9 @@ class SettingsScript : public platform::Component {
     // Opens the account dialog; set by the account layer. Survives class resets like a
     // registration of the program.
     static std::function<void()> openAccount;
+    // Opens the editor of the battle controls' layout; set by the scenes, kept like
+    // openAccount.
+    static std::function<void()> editControls;
     // Below this the music is silent.
     static constexpr float kMusicFloor = 0.09f;
 
@@ -49,6 +54,7 @@ class SettingsScript : public platform::Component {
     platform::Ref<platform::UIImage> soundImage;
     platform::Ref<platform::UIImage> musicImage;
     platform::Ref<platform::Button> ac;  // account
+    platform::Ref<platform::Button> editButton;
     bool pausesGame = false;
 
     void OpenPanel();

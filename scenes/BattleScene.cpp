@@ -6,6 +6,7 @@
 #include "battle/CharacterControls.h"
 #include "battle/GameManager.h"
 #include "combat/CameraFollow2D.h"
+#include "combat/ControlLayout.h"
 #include "combat/JoystickActive.h"
 #include "combat/JstPos.h"
 #include "combat/MapButtonLabel.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "presentation/SettingsScript.h"
 #include "scenes/CombatViews.h"
 #include "scenes/DungeonObjectViews.h"
 #include "scenes/DungeonTemplates.h"
@@ -49,12 +51,13 @@ GameObject* UIBox(Transform* parent, const char* name, Vec2 anchor, Vec2 pos, Ve
 // Joystick at the bottom left. The knob stays on the base's glass, inside its
 // ring, and the ring lights up over an active diagonal zone, where the knob
 // never covers it.
-void BuildJoystick(GameObject* canvas) {
-    constexpr float kBase = 240, kKnob = 96;
-    constexpr float kGlass = 97;  // the glass's radius inside the ring, canvas units
-    constexpr float kGlowSize = kBase * 56 / 48;  // the glow's map is 56 cells to the base's 48
-    GameObject* base = UIBox(&canvas->transform(), "Joystick", {0, 0}, {70, 70}, {kBase, kBase},
-                             "UI/JoystickBase");
+FixedJoystick* BuildJoystick(GameObject* canvas) {
+    const HudControl& home = kHudControls[0];
+    const float kBase = home.size.x, kKnob = 96;
+    constexpr float kGlass = 97;              // the glass's radius inside the ring, canvas units
+    const float kGlowSize = kBase * 56 / 48;  // the glow's map is 56 cells to the base's 48
+    GameObject* base = UIBox(&canvas->transform(), "Joystick", home.anchor, home.position,
+                             home.size, "UI/JoystickBase");
     auto* js = base->AddComponent<FixedJoystick>();
     auto* zones = canvas->AddComponent<combat::JstPos>();
     zones->joystick = js;
@@ -75,12 +78,29 @@ void BuildJoystick(GameObject* canvas) {
     js->handle = knob->GetComponent<RectTransform>();
     js->handleRange = (kGlass - kKnob / 2) / (kBase / 2);
     canvas->AddComponent<combat::JoystickActive>()->Joystick = base;
+    return js;
+}
+
+// Where a floating joystick may be pressed: the left of the screen below the top
+// bar, under every control.
+FloatingJoystickArea* BuildFloatingArea(GameObject* canvas, combat::ControlLayoutView* view) {
+    GameObject* area = GameObject::Create("JoystickArea", &canvas->transform());
+    auto* rt = area->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {0.45f, 0.78f};
+    rt->sizeDelta = {};
+    area->AddComponent<UIImage>()->color = Color::Rgb(0, 0, 0, 0);
+    auto* floating = area->AddComponent<FloatingJoystickArea>();
+    area->SetActive(false);
+    view->floatingArea = Ref<GameObject>(area);
+    return floating;
 }
 
 void BuildMapButton(GameObject* canvas) {
-    GameObject* b =
-        UIBox(&canvas->transform(), "MapButton", {1, 1}, {-40, -36}, {150, 64}, "UI/Button");
-    b->GetComponent<RectTransform>()->pivot = {1, 1};
+    const HudControl& home = kHudControls[6];
+    GameObject* b = UIBox(&canvas->transform(), "MapButton", home.anchor, home.position, home.size,
+                          "UI/Button");
+    b->GetComponent<RectTransform>()->pivot = home.pivot;
     b->AddComponent<Button>()->onClick.AddListener([] {
         if (auto* cam = combat::CameraFollow2D::_internal) cam->SetSize();
     });
@@ -136,10 +156,19 @@ void BuildBattleScene() {
     auto* shade = dark->AddComponent<UIImage>();
     shade->sprite = Resources::Load<Sprite>("Objects/Vignette");
     shade->raycastTarget = false;
-    BuildJoystick(canvas);
+    auto* view = canvas->AddComponent<combat::ControlLayoutView>();
+    // Under the controls, so a press on one of them is that control's.
+    FloatingJoystickArea* area = BuildFloatingArea(canvas, view);
+    area->joystick = Ref<FixedJoystick>(BuildJoystick(canvas));
     BuildAttackButtons(canvas);
     BuildPotionButton(canvas, controls);
     BuildMapButton(canvas);
+    // The player's layout: every control by its name.
+    for (const HudControl& c : kHudControls) {
+        GameObject* g = GameObject::Find(std::string("Canvas/") + c.name);
+        if (!g) g = GameObject::Find(std::string("Canvas/AttackButtons/") + c.name);
+        if (g) view->Add(c.name, g->GetComponent<RectTransform>());
+    }
     BuildBattleFlow(canvas, controls);
     BuildBattleItemPanel(canvas);
     BuildBattlePresentation(canvas);
@@ -151,6 +180,7 @@ void RegisterBattleScene() {
     // character hooks, StartBattle's upper parts).
     battle::GameManager::Connect();
     RegisterDungeonTemplates();
+    presentation::SettingsScript::editControls = [] { OpenControlsEditor(); };
     SceneManager::RegisterScene(core::kBattleScene, BuildBattleScene);
 }
 

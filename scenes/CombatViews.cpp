@@ -1,16 +1,20 @@
 #include "scenes/CombatViews.h"
 
+#include <functional>
 #include <string>
 
 #include "combat/ActiveSpellManager.h"
 #include "combat/AttackButtons.h"
 #include "combat/CombatTemplates.h"
+#include "combat/ControlLayout.h"
+#include "combat/ControlLayoutEditor.h"
 #include "combat/PassiveSpell.h"
 #include "combat/SpellEffects.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
@@ -36,11 +40,11 @@ struct Slot {
     float icon;  // icon size: whole multiples of its 32 texels
 };
 
-// The basic attack large in the corner, the four slots on an arc around it.
-constexpr Slot kSlots[5] = {
-    {{-140, 140}, 168, 96}, {{-314, 125}, 112, 64}, {{-283, 240}, 112, 64},
-    {{-185, 309}, 112, 64}, {{-58, 294}, 112, 64},
-};
+// The basic attack, then the four slots (kHudControls 1..5).
+Slot SlotOf(int i) {
+    const HudControl& c = kHudControls[static_cast<size_t>(i + 1)];
+    return {c.position, c.size.x, i == 0 ? 96.0f : 64.0f};
+}
 
 }  // namespace
 
@@ -60,7 +64,7 @@ void BuildAttackButtons(GameObject* canvas) {
     root->AddComponent<RectTransform>()->Stretch();
     auto* ab = root->AddComponent<combat::AttackButtons>();
     for (int i = 0; i < 5; ++i) {
-        const Slot& s = kSlots[i];
+        const Slot s = SlotOf(i);
         GameObject* b = GameObject::Create(i == 0 ? "Basic" : ("Slot" + std::to_string(i)).c_str(),
                                            &root->transform());
         auto* rt = b->AddComponent<RectTransform>();
@@ -112,6 +116,125 @@ void BuildAttackButtons(GameObject* canvas) {
             ab->specialAttack[static_cast<size_t>(i - 1)] = rim;
         }
     }
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+namespace {
+
+constexpr int kControlsEditorOrder = 45;  // over the settings panel it is opened from
+
+UIImage* EditorImage(Transform* parent, const char* name, const char* sprite, Vec2 anchor, Vec2 pos,
+                     Vec2 size) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->AddComponent<RectTransform>()->Place(anchor, pos, size);
+    auto* img = g->AddComponent<UIImage>();
+    if (sprite) img->sprite = Resources::Load<Sprite>(sprite);
+    return img;
+}
+
+Text* EditorLabel(Transform* parent, const char* name, const std::string& text, int size,
+                  Color color) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->AddComponent<RectTransform>()->Stretch();
+    auto* t = g->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+    return t;
+}
+
+Text* EditorButton(Transform* parent, const char* name, const char* text, Vec2 pos, float width,
+                   std::function<void()> onClick) {
+    UIImage* face = EditorImage(parent, name, "UI/Button", {0.5f, 1}, pos, {width, 64});
+    auto* b = face->gameObject()->AddComponent<Button>();
+    b->targetGraphic = Ref<Graphic>(face);
+    b->onClick.AddListener(std::move(onClick));
+    Text* t = EditorLabel(&face->transform(), "label", text, 26, Color::Rgb(250, 236, 200));
+    t->bold = true;
+    return t;
+}
+
+// A copy of one control, where it stands, with its corner grip.
+void ControlCopy(Transform* root, combat::ControlLayoutView* view, const HudControl& c) {
+    const std::string name = c.name;
+    const bool stick = name == "Joystick", map = name == "MapButton";
+    UIImage* img =
+        EditorImage(root, c.name, stick ? "UI/JoystickBase" : (map ? "UI/Button" : "UI/SkillBase"),
+                    c.anchor, c.position, c.size);
+    auto* rt = img->gameObject()->GetComponent<RectTransform>();
+    rt->pivot = c.pivot;
+    if (stick) {
+        EditorImage(&img->transform(), "Knob", "UI/JoystickKnob", {0.5f, 0.5f}, {0, 0}, {96, 96})
+            ->raycastTarget = false;
+    } else if (map) {
+        EditorLabel(&img->transform(), "Text", "Map", 28, Color::Rgb(246, 226, 170))->bold = true;
+    } else {
+        EditorImage(&img->transform(), "Rim", "UI/SkillRim", {0.5f, 0.5f}, {0, 0}, c.size)
+            ->raycastTarget = false;
+    }
+    auto* move = img->gameObject()->AddComponent<combat::ControlHandle>();
+    move->control = name;
+    move->homeWidth = c.size.x;
+    UIImage* grip =
+        EditorImage(&img->transform(), "Grip", "UI/SliderHandle", {1, 1}, {0, 0}, {40, 40});
+    grip->gameObject()->GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+    grip->color = Color::Rgb(255, 214, 150);
+    auto* resize = grip->gameObject()->AddComponent<combat::ControlHandle>();
+    resize->control = name;
+    resize->resize = true;
+    resize->homeWidth = c.size.x;
+    view->Add(c.name, rt);
+}
+
+}  // namespace
+
+void OpenControlsEditor() {
+    if (combat::ControlLayoutEditor::instance) return;
+    GameObject* root = GameObject::Create("ControlsEditor");
+    root->AddComponent<Canvas>()->sortingOrder = kControlsEditorOrder;
+    root->AddComponent<RectTransform>()->Stretch();
+    // The dim takes every press that misses a control.
+    GameObject* dim = GameObject::Create("Dim", &root->transform());
+    dim->AddComponent<RectTransform>()->Stretch();
+    dim->AddComponent<UIImage>()->color = Color::Rgb(8, 6, 12, 150);
+
+    auto* view = root->AddComponent<combat::ControlLayoutView>();
+    for (const HudControl& c : kHudControls) ControlCopy(&root->transform(), view, c);
+
+    auto* editor = root->AddComponent<combat::ControlLayoutEditor>();
+    editor->preview = Ref<combat::ControlLayoutView>(view);
+    Ref<combat::ControlLayoutEditor> self(editor);
+
+    // The bar at the top: what to do, and the buttons.
+    UIImage* bar =
+        EditorImage(&root->transform(), "Bar", "UI/DialogFrame", {0.5f, 1}, {0, -12}, {860, 200});
+    bar->gameObject()->GetComponent<RectTransform>()->pivot = {0.5f, 1};
+    Transform* b = &bar->transform();
+    Text* title = EditorLabel(b, "Title", "Edit controls", 34, Color::Rgb(226, 189, 98));
+    title->bold = true;
+    title->gameObject()->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -36}, {800, 44});
+    Text* hint =
+        EditorLabel(b, "Hint", "Drag a control to move it; drag its corner grip to resize it.", 22,
+                    Color::Rgb(244, 232, 206));
+    hint->gameObject()->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -76}, {800, 30});
+    editor->floatingLabel =
+        Ref<Text>(EditorButton(b, "Floating", "Floating joystick: Off", {-230, -144}, 340, [self] {
+            if (self) self->ToggleFloating();
+        }));
+    EditorButton(b, "Reset", "Reset", {25, -144}, 150, [self] {
+        if (self) self->Reset();
+    });
+    EditorButton(b, "Cancel", "Cancel", {190, -144}, 160, [self] {
+        if (self) self->Cancel();
+    });
+    EditorButton(b, "Save", "Save", {355, -144}, 150, [self] {
+        if (self) self->Save();
+    });
 }
 
 }  // namespace scenes

@@ -138,18 +138,18 @@ void BuildSettings(GameObject* sceneCanvas, bool battle) {
     RT(dim->gameObject())->Stretch();
     settings->Panel = Ref<GameObject>(dim->gameObject());
     UIImage* frame = Image(&dim->transform(), "bg", "UI/DialogFrame");
-    RT(frame->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {660, 430});
+    RT(frame->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {660, 520});
     Transform* f = &frame->transform();
     Text* title = Label(f, "title", battle ? "Paused" : "Settings", 40, kGold);
     title->bold = true;
     RT(title->gameObject())->Place({0.5f, 1}, {0, -52}, {500, 56});
 
     Text* sound = Label(f, "soundLabel", "Sound", 30, kParchment, TextAnchor::MiddleLeft);
-    RT(sound->gameObject())->Place({0.5f, 0.5f}, {-215, 50}, {150, 44});
-    Slider* sliderSound = VolumeSlider(f, "sliderSound", 50);
+    RT(sound->gameObject())->Place({0.5f, 0.5f}, {-215, 110}, {150, 44});
+    Slider* sliderSound = VolumeSlider(f, "sliderSound", 110);
     Text* music = Label(f, "musicLabel", "Music", 30, kParchment, TextAnchor::MiddleLeft);
-    RT(music->gameObject())->Place({0.5f, 0.5f}, {-215, -40}, {150, 44});
-    Slider* sliderMusic = VolumeSlider(f, "sliderMusic", -40);
+    RT(music->gameObject())->Place({0.5f, 0.5f}, {-215, 25}, {150, 44});
+    Slider* sliderMusic = VolumeSlider(f, "sliderMusic", 25);
     settings->sliderSound = Ref<Slider>(sliderSound);
     settings->sliderMusic = Ref<Slider>(sliderMusic);
     sliderSound->onValueChanged.AddListener([self](float) {
@@ -160,11 +160,11 @@ void BuildSettings(GameObject* sceneCanvas, bool battle) {
     });
 
     UIImage* soundIcon =
-        IconButton(f, "soundMute", "UI/IconSoundOn", {0.5f, 0.5f}, {238, 50}, 72, [self] {
+        IconButton(f, "soundMute", "UI/IconSoundOn", {0.5f, 0.5f}, {238, 110}, 72, [self] {
             if (self) self->MuteSound(0);
         });
     UIImage* musicIcon =
-        IconButton(f, "musicMute", "UI/IconMusicOn", {0.5f, 0.5f}, {238, -40}, 72, [self] {
+        IconButton(f, "musicMute", "UI/IconMusicOn", {0.5f, 0.5f}, {238, 25}, 72, [self] {
             if (self) self->MuteSound(1);
         });
     settings->soundImage = Ref<UIImage>(soundIcon);
@@ -178,6 +178,8 @@ void BuildSettings(GameObject* sceneCanvas, bool battle) {
     bool account = static_cast<bool>(presentation::SettingsScript::openAccount);
     settings->ac =
         Ref<Button>(TextButton(f, "account", "Account", {0.5f, 0}, {-140, 70}, {240, 68}, [] {}));
+    settings->editButton = Ref<Button>(
+        TextButton(f, "editControls", "Edit controls", {0.5f, 0.5f}, {0, -62}, {520, 64}, [] {}));
     TextButton(f, "closeButton", battle ? "Resume" : "Done", {0.5f, 0}, {account ? 140.0f : 0, 70},
                {240, 68}, [self] {
                    if (self) self->ClosePanel();

@@ -71,4 +71,48 @@ void FixedJoystick::OnDisable() {
     Release();
 }
 
+void FloatingJoystickArea::OnPointerDown(PointerEventData& e) {
+    FixedJoystick* js = joystick.get();
+    if (!js || js->isHeld() || e.button != 0) return;
+    auto* rt = js->GetComponent<RectTransform>();
+    if (!rt) return;
+    // Centre the base on the press: the press in the base's own units, from its
+    // centre, scaled into its parent's units.
+    const Rect r = rt->rect();
+    const Vec2 local = rt->ScreenToLocal(e.position);
+    const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    const Vec2 s = rt->transform().localScale;
+    Transform& t = rt->transform();
+    t.localPosition.x += (local.x - centre.x) * s.x;
+    t.localPosition.y += (local.y - centre.y) * s.y;
+    js->OnPointerDown(e);
+}
+
+void FloatingJoystickArea::OnDrag(PointerEventData& e) {
+    if (FixedJoystick* js = joystick.get()) js->OnDrag(e);
+}
+
+void FloatingJoystickArea::OnPointerUp(PointerEventData& e) {
+    FixedJoystick* js = joystick.get();
+    if (!js) return;
+    js->OnPointerUp(e);
+    if (!js->isHeld()) Home();
+}
+
+void FloatingJoystickArea::OnInitializePotentialDrag(PointerEventData& e) {
+    e.useDragThreshold = false;
+}
+
+void FloatingJoystickArea::OnDisable() {
+    Home();
+}
+
+void FloatingJoystickArea::Home() {
+    FixedJoystick* js = joystick.get();
+    if (!js) return;
+    Transform& t = js->transform();
+    t.localPosition.x = 0;
+    t.localPosition.y = 0;
+}
+
 }  // namespace platform

@@ -5,6 +5,11 @@
 //
 // Horizontal/Vertical are −1..1 with y up (pushing the knob up is +1); the
 // direction's length is at most 1. Only the pointer that pressed it moves it.
+//
+// FloatingJoystickArea makes it a floating joystick: a press anywhere in the
+// area's rectangle brings the base under the thumb (its transform's localPosition
+// moves it from its home) and the knob follows from there; on release the base
+// goes home. The area lies under the joystick and the other controls.
 
 #include "platform/engine/Object.h"
 #include "platform/ui/EventInterfaces.h"
@@ -50,6 +55,24 @@ class FixedJoystick : public Component,
     NotCopied<Vec2> input_;
     NotCopied<bool> held_;
     NotCopied<int> pointer_;
+};
+
+class FloatingJoystickArea : public Component,
+                             public IPointerDownHandler,
+                             public IDragHandler,
+                             public IPointerUpHandler,
+                             public IInitializePotentialDragHandler {
+  public:
+    Ref<FixedJoystick> joystick;
+
+    void OnPointerDown(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+    void OnInitializePotentialDrag(PointerEventData& e) override;
+    void OnDisable() override;
+
+  private:
+    void Home();
 };
 
 }  // namespace platform
