@@ -35,10 +35,13 @@ void PointAt(const std::string& hostAndPort) {
 fs::path ServerProgram() {
     std::string set = platform::Config::GetString("backend.server_program");
     if (!set.empty()) return set;
-    // Built beside the game: build/<preset>/app/corvath and build/<preset>/server/.
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
+    // Installed beside the game (<prefix>/bin), or built beside it:
+    // build/<preset>/app/corvath and build/<preset>/server/.
+    fs::path installed = self.parent_path() / "corvath-server";
+    if (fs::is_regular_file(installed, ec)) return installed;
     return self.parent_path().parent_path() / "server" / "corvath-server";
 }
 
