@@ -48,6 +48,7 @@ const char* const kPanels[] = {"bag",
                                "stats",
                                "merchant",
                                "settings",
+                               "controls",
                                "guide",
                                "shop",
                                "mail",
@@ -292,6 +293,8 @@ void ArmDevPanels(const std::string& panel, const std::string& kit) {
         if (panel == "settings")
             if (auto* s = platform::GameObject::FindObjectOfType<presentation::SettingsScript>())
                 s->OpenPanel();
+        if (panel == "controls" && presentation::SettingsScript::editControls)
+            presentation::SettingsScript::editControls();
         if (panel == "guide")
             core::SDialogManager::instance().OpenDialog<presentation::GuideView>();
         OpenBattlePanel(panel);

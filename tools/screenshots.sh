@@ -57,12 +57,13 @@ case "$mode" in
     prefix=(xvfb-run -a -s "-screen 0 2560x1600x24")
     for size in 2340x1080 1280x720 2048x1536; do
       shot "hub-$size" "$out/hub-$size.png" --size "$size" "${hub[@]}"
-      for panel in bag stats merchant settings shop; do
+      for panel in bag stats merchant skills quests game-shop settings controls shop; do
         shot "$panel-$size" "$out/$panel-$size.png" --size "$size" "${hub[@]}" --kit bag \
           --panel "$panel"
       done
       shot "battle-$size" "$out/battle-$size.png" --size "$size" "${battle[@]}"
       shot "paused-$size" "$out/paused-$size.png" --size "$size" "${battle[@]}" --panel settings
+      shot "editor-$size" "$out/editor-$size.png" --size "$size" "${battle[@]}" --panel controls
     done
     # Every picture has its window's size: nothing was letterboxed or cut.
     python3 - "$out" <<'PY'

@@ -150,4 +150,21 @@ TEST_F(DataDir, UnlockLetsTheNextGameIn) {
     Holder next(DataDirUse::Game);  // takes it, or the holder fails
 }
 
+// An installed game finds its shipped files beside its program; anything less is no
+// installed layout, and the game falls back to the checkout it was built from.
+TEST(ShareDir, IsThePrefixShareFolderOnlyWhereTheShippedSettingsAre) {
+    testsupport::TempDir root;
+    const fs::path prefix = root.path() / "usr";
+    const fs::path program = prefix / "bin" / "corvath";
+    fs::create_directories(prefix / "bin");
+    EXPECT_TRUE(Paths::InstalledShareDir(program).empty()) << "no share/corvath at all";
+    fs::create_directories(prefix / "share" / "corvath" / "config");
+    EXPECT_TRUE(Paths::InstalledShareDir(program).empty()) << "a folder without the settings";
+    std::ofstream(prefix / "share" / "corvath" / "config" / "corvath.toml") << "[log]\n";
+    EXPECT_EQ(Paths::InstalledShareDir(program), prefix / "share" / "corvath");
+    EXPECT_TRUE(Paths::InstalledShareDir({}).empty());
+    // The test program lives in the build tree: its files are the checkout's.
+    EXPECT_EQ(Paths::ShareDir(), Paths::SourceRoot());
+}
+
 }  // namespace
