@@ -1,6 +1,6 @@
 #pragma once
 // Where the player put the battle screen's controls: the joystick, the five attack
-// buttons and the map button, each moved from its home place and made larger or
+// buttons, the health potion and the map button, each moved from its home place and made larger or
 // smaller, and whether the joystick is fixed or floats to where the thumb lands.
 //
 // Stored in the stored settings under kKey as a small JSON text:
@@ -47,8 +47,8 @@ class ControlLayout {
     static constexpr size_t kMaxStoredBytes = 4096;
 
     // The controls a layout places, in this order.
-    static constexpr std::array<std::string_view, 7> kControls = {
-        "Joystick", "Basic", "Slot1", "Slot2", "Slot3", "Slot4", "MapButton"};
+    static constexpr std::array<std::string_view, 8> kControls = {
+        "Joystick", "Basic", "Slot1", "Slot2", "Slot3", "Slot4", "HealthPotion", "MapButton"};
 
     bool floatingJoystick = false;
 

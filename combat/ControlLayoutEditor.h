@@ -1,6 +1,7 @@
 #pragma once
 // The editor of the battle controls' layout (the settings panel's "Edit controls"):
-// copies of the joystick, the five attack buttons and the map button over a dimmed
+// copies of the joystick, the five attack buttons, the health potion and the map
+// button over a dimmed
 // screen. Dragging a copy moves it; dragging the round grip at its top-right corner
 // makes it larger (outwards) or smaller (inwards). "Floating joystick" switches
 // between the fixed joystick and one that appears under the thumb; "Reset" puts every

@@ -97,7 +97,7 @@ FloatingJoystickArea* BuildFloatingArea(GameObject* canvas, combat::ControlLayou
 }
 
 void BuildMapButton(GameObject* canvas) {
-    const HudControl& home = kHudControls[6];
+    const HudControl& home = kHudControls[7];
     GameObject* b = UIBox(&canvas->transform(), "MapButton", home.anchor, home.position, home.size,
                           "UI/Button");
     b->GetComponent<RectTransform>()->pivot = home.pivot;

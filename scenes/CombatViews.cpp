@@ -163,9 +163,12 @@ Text* EditorButton(Transform* parent, const char* name, const char* text, Vec2 p
 void ControlCopy(Transform* root, combat::ControlLayoutView* view, const HudControl& c) {
     const std::string name = c.name;
     const bool stick = name == "Joystick", map = name == "MapButton";
-    UIImage* img =
-        EditorImage(root, c.name, stick ? "UI/JoystickBase" : (map ? "UI/Button" : "UI/SkillBase"),
-                    c.anchor, c.position, c.size);
+    const bool potion = name == "HealthPotion";
+    const char* sprite = stick    ? "UI/JoystickBase"
+                         : map    ? "UI/Button"
+                         : potion ? "UI/PotionButton"
+                                  : "UI/SkillBase";
+    UIImage* img = EditorImage(root, c.name, sprite, c.anchor, c.position, c.size);
     auto* rt = img->gameObject()->GetComponent<RectTransform>();
     rt->pivot = c.pivot;
     if (stick) {
@@ -173,7 +176,7 @@ void ControlCopy(Transform* root, combat::ControlLayoutView* view, const HudCont
             ->raycastTarget = false;
     } else if (map) {
         EditorLabel(&img->transform(), "Text", "Map", 28, Color::Rgb(246, 226, 170))->bold = true;
-    } else {
+    } else if (!potion) {
         EditorImage(&img->transform(), "Rim", "UI/SkillRim", {0.5f, 0.5f}, {0, 0}, c.size)
             ->raycastTarget = false;
     }

@@ -24,14 +24,16 @@ struct HudControl {
     platform::Vec2 size;
 };
 // The joystick at the bottom left; the basic attack large in the bottom-right corner
-// and the four spell slots on an arc around it; the map button at the top right.
-inline constexpr std::array<HudControl, 7> kHudControls = {{
+// and the four spell slots on an arc around it, the health potion left of them; the
+// map button at the top right.
+inline constexpr std::array<HudControl, 8> kHudControls = {{
     {"Joystick", {0, 0}, {0, 0}, {70, 70}, {240, 240}},
     {"Basic", {1, 0}, {0.5f, 0.5f}, {-140, 140}, {168, 168}},
     {"Slot1", {1, 0}, {0.5f, 0.5f}, {-314, 125}, {112, 112}},
     {"Slot2", {1, 0}, {0.5f, 0.5f}, {-283, 240}, {112, 112}},
     {"Slot3", {1, 0}, {0.5f, 0.5f}, {-185, 309}, {112, 112}},
     {"Slot4", {1, 0}, {0.5f, 0.5f}, {-58, 294}, {112, 112}},
+    {"HealthPotion", {1, 0}, {0.5f, 0.5f}, {-520, 96}, {116, 116}},
     {"MapButton", {1, 1}, {1, 1}, {-40, -36}, {150, 64}},
 }};
 

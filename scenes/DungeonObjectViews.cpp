@@ -29,6 +29,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "scenes/CombatViews.h"
 
 namespace scenes {
 
@@ -221,9 +222,11 @@ void RegisterDungeonObjectTemplates() {
 }
 
 void BuildPotionButton(GameObject* canvas, battle::CharacterControls* controls) {
-    constexpr float kSize = 116;
-    GameObject* b = GameObject::Create("HealthPotion", &canvas->transform());
-    b->AddComponent<RectTransform>()->Place({1, 0}, {-520, 96}, {kSize, kSize});
+    // Where the player's layout starts from (CombatViews.h).
+    const HudControl& home = kHudControls[6];
+    const float kSize = home.size.x;
+    GameObject* b = GameObject::Create(home.name, &canvas->transform());
+    b->AddComponent<RectTransform>()->Place(home.anchor, home.position, home.size);
     auto* halo = b->AddComponent<UIImage>();
     halo->sprite = Pic("UI/SkillHalo");
     halo->raycastTarget = false;
