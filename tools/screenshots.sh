@@ -46,7 +46,7 @@ case "$mode" in
     mkdir -p "$out"
     prefix=()
     shot hub "$out/hub.png" --headless "${hub[@]}"
-    shot battle "$out/battle.png" --headless "${battle[@]}"
+    shot battle "$out/battle.png" --headless --size 1560x720 "${battle[@]}"
     shot bag "$out/inventory.png" --headless "${hub[@]}" --kit bag --panel bag
     shot shop "$out/gem-shop.png" --headless "${hub[@]}" --panel shop
     ;;
@@ -57,7 +57,7 @@ case "$mode" in
     prefix=(xvfb-run -a -s "-screen 0 2560x1600x24")
     for size in 2340x1080 1280x720 2048x1536; do
       shot "hub-$size" "$out/hub-$size.png" --size "$size" "${hub[@]}"
-      for panel in bag stats merchant skills quests game-shop settings controls shop; do
+      for panel in bag stats merchant skills quests game-shop levels arena settings controls shop; do
         shot "$panel-$size" "$out/$panel-$size.png" --size "$size" "${hub[@]}" --kit bag \
           --panel "$panel"
       done
