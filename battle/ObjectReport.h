@@ -1,8 +1,10 @@
 #pragma once
-// What the dungeon's objects give, told to whoever listens (the run report of
-// autoplay, a future quest): one call per chest opened, barrel touched for the
-// first time, coin picked up and potion drunk, after the gains are in the run
-// totals. Listeners must not destroy the object that tells them.
+// What the dungeon's objects give, told to whoever listens (a future quest) and
+// written to the run report when one is open (EventName's line with the
+// position and the gains that are not zero; the gold adds to the "goldFound"
+// total): one call per chest opened, barrel touched for the first time, coin
+// picked up and potion drunk, after the gains are in the run totals. Listeners
+// must not destroy the object that tells them.
 // Class-wide; main thread only.
 
 #include <functional>
@@ -33,6 +35,9 @@ class ObjectReport {
     static void Tell(const ObjectGain& gain);
     // "chest", "finalChest", "barrel", "coin", "potion".
     static const char* Name(ObjectGain::Kind kind);
+    // The run report's event: "chest_opened", "final_chest_opened", "barrel_opened",
+    // "coin_picked_up", "potion_drunk".
+    static const char* EventName(ObjectGain::Kind kind);
 };
 
 }  // namespace battle

@@ -1,10 +1,11 @@
 // The dungeon's objects: what chests and barrels give for their rolls, the final
 // chest that opens only once it has landed, barrels that open once, coins that add
-// fractional gold, and the potion button.
+// fractional gold, the potion button, and their lines in the run report.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "combat/Hits.h"
 #include "combat/HitsComponent.h"
 #include "core/ItemList.h"
+#include "core/RunReport.h"
 #include "core/TutorialFlags.h"
 #include "items/Inventory.h"
 #include "platform/engine/Engine.h"
@@ -336,6 +338,43 @@ TEST_F(PotionButton, StaysOffWithoutPotionsAfterItsCooldown) {
     Frames(static_cast<int>(supply->CDHP * 60) + 10);
     EXPECT_LE(supply->timerHP, 0);
     EXPECT_FALSE(button->interactable) << "no potion left";
+}
+
+// ---- the run report ----
+
+TEST(ObjectLines, EachGainIsALineOfTheRunReportWithWhatItGave) {
+    testsupport::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(core::RunReport::Open(dir.path() / "r.jsonl", error)) << error;
+    ObjectGain coin;
+    coin.kind = ObjectGain::Kind::Coin;
+    coin.position = {1.5f, -2, 0};
+    coin.gold = 1.4f;
+    ObjectGain barrel;
+    barrel.kind = ObjectGain::Kind::Barrel;
+    barrel.gold = 2.2f;
+    barrel.goblin = true;
+    ObjectGain chest;
+    chest.kind = ObjectGain::Kind::FinalChest;
+    chest.runeUpgrades = 6;
+    chest.item = "<color=green>Common Bow</color>";
+    for (const ObjectGain& g : {coin, barrel, chest}) battle::ObjectReport::Tell(g);
+    core::RunReport::Close();
+
+    std::ifstream in(dir.path() / "r.jsonl");
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0]["event"], "coin_picked_up");
+    EXPECT_FLOAT_EQ(lines[0]["x"].get<float>(), 1.5f);
+    EXPECT_FLOAT_EQ(lines[0]["gold"].get<float>(), 1.4f);
+    EXPECT_FALSE(lines[0].contains("runeUpgrades")) << "only what it gave";
+    EXPECT_EQ(lines[1]["event"], "barrel_opened");
+    EXPECT_EQ(lines[1]["goblin"], true);
+    EXPECT_EQ(lines[2]["event"], "final_chest_opened");
+    EXPECT_EQ(lines[2]["item"], "Common Bow");
+    EXPECT_EQ(lines[2]["runeUpgrades"], 6);
+    EXPECT_NEAR(lines[3]["totals"]["goldFound"].get<double>(), 3.6, 1e-5);
 }
 
 // ---- the points a template must carry ----
