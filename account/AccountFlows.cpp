@@ -57,17 +57,28 @@ std::optional<LoginNetSendLogin> AccountFlows::LastCredentials() {
     return record;
 }
 
-std::string AccountFlows::ServerText(const std::string& message) {
-    constexpr size_t kLimit = 160;  // bytes; a toast holds two lines
+std::string AccountFlows::ServerText(const std::string& message, size_t limit) {
     std::string out;
-    for (char c : message) {
-        const auto u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u == 0x7F) ? ' ' : c;
+    for (size_t i = 0; i < message.size(); ++i) {
+        const auto u = static_cast<unsigned char>(message[i]);
+        // C1 controls (U+0080..U+009F, C2 80..C2 9F) steer terminals as much as C0 ones.
+        if (u == 0xC2 && i + 1 < message.size()) {
+            const auto next = static_cast<unsigned char>(message[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) {
+                out += ' ';
+                ++i;
+                continue;
+            }
+        }
+        out += (u < 0x20 || u == 0x7F) ? ' ' : message[i];
     }
-    if (out.size() <= kLimit) return out;
-    size_t cut = kLimit;
-    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
-    return out.substr(0, cut) + "\u2026";
+    // Cut after `limit` characters (not bytes: a Cyrillic message gets as many).
+    size_t chars = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if ((static_cast<unsigned char>(out[i]) & 0xC0) == 0x80) continue;
+        if (chars++ == limit) return out.substr(0, i) + "\u2026";
+    }
+    return out;
 }
 
 }  // namespace account

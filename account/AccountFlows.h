@@ -4,6 +4,7 @@
 // the `corvath account` tool both run them, so both leave the same stored keys.
 // Main thread only.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -27,8 +28,11 @@ class AccountFlows {
     // The stored last credentials as a login, when an e-mail or a phone and a
     // password are stored.
     static std::optional<LoginNetSendLogin> LastCredentials();
-    // Server text for a toast: cut, without control characters.
-    static std::string ServerText(const std::string& message);
+    // Server text for a toast or a terminal: control characters (C0 and C1) turned
+    // into spaces, cut after `limit` characters with an ellipsis.
+    static std::string ServerText(const std::string& message, size_t limit = kToastChars);
+    // What a tip's banner holds: two lines of about 40 characters, its prefix included.
+    static constexpr size_t kToastChars = 64;
 };
 
 }  // namespace account

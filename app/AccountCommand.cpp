@@ -54,6 +54,8 @@ struct AccountOptions {
 } g_opts;
 
 constexpr int kBadInput = 2;
+// Outside text on the terminal: whole as far as a stored e-mail goes, never endless.
+constexpr size_t kTerminalChars = 300;
 
 // --- reading secrets
 
@@ -65,10 +67,20 @@ std::optional<std::string> ReadLine() {
     return line;
 }
 
+// Says what was missing when the input ended before it.
+std::optional<std::string> Said(std::optional<std::string> line, const std::string& prompt) {
+    if (!line) {
+        const std::string what = prompt.substr(0, prompt.find(':'));
+        std::cerr << what << ": nothing read, the input ended (type it at the prompt, or give "
+                  << "it on standard input, one a line)\n";
+    }
+    return line;
+}
+
 // A prompt on a terminal (without echo when secret), else the next line of input.
 std::optional<std::string> Ask(const std::string& prompt, bool secret) {
     const bool tty = isatty(STDIN_FILENO);
-    if (!tty) return ReadLine();
+    if (!tty) return Said(ReadLine(), prompt);
     std::cerr << prompt << std::flush;
     termios old{};
     const bool hide = secret && tcgetattr(STDIN_FILENO, &old) == 0;
@@ -82,7 +94,7 @@ std::optional<std::string> Ask(const std::string& prompt, bool secret) {
         tcsetattr(STDIN_FILENO, TCSANOW, &old);
         std::cerr << "\n";
     }
-    return line;
+    return Said(std::move(line), prompt);
 }
 
 // A new password: asked twice on a terminal, read once from piped input.
@@ -91,7 +103,8 @@ std::optional<std::string> AskNewPassword(const std::string& prompt) {
     if (!pwd) return std::nullopt;
     if (isatty(STDIN_FILENO)) {
         auto again = Ask("The same password again: ", true);
-        if (!again || !LoginUIManager::IsSamePassword(*pwd, *again)) {
+        if (!again) return std::nullopt;
+        if (!LoginUIManager::IsSamePassword(*pwd, *again)) {
             std::cerr << "The two passwords differ\n";
             return std::nullopt;
         }
@@ -146,8 +159,8 @@ bool Await(Outcome& out, bool sent, const std::string& what) {
     if (out.code == -1)
         std::cerr << what << ": no answer from the server (code -1)\n";
     else
-        std::cerr << what << " Error: " << out.code << " " << AccountFlows::ServerText(out.message)
-                  << "\n";
+        std::cerr << what << " Error: " << out.code << " "
+                  << AccountFlows::ServerText(out.message, kTerminalChars) << "\n";
     return false;
 }
 
@@ -248,7 +261,8 @@ int Login() {
     if (!phone) return kBadInput;
     if (phone->empty() && !EmailOk(false)) return kBadInput;
     auto pwd = Ask("Password: ", true);
-    if (!pwd || !LoginUIManager::VerifyPassword(*pwd)) {
+    if (!pwd) return kBadInput;
+    if (!LoginUIManager::VerifyPassword(*pwd)) {
         std::cerr << "The password has at least 6 characters\n";
         return kBadInput;
     }
@@ -272,7 +286,8 @@ int Reset() {
         return 1;
     std::cout << "Send Secure Code Successful: a secure code was sent to " << g_opts.email << "\n";
     auto code = Ask("Secure code: ", false);
-    if (!code || !LoginUIManager::VerifySecureCode(*code)) {
+    if (!code) return kBadInput;
+    if (!LoginUIManager::VerifySecureCode(*code)) {
         std::cerr << "The code has at least 4 characters\n";
         return kBadInput;
     }
@@ -339,7 +354,7 @@ std::string Shown(std::string_view key) {
     if (!kind) return "(absent)";
     if (*kind == PrefKind::Int) return std::to_string(PlayerPrefs::GetInt(key));
     if (*kind == PrefKind::Float) return std::to_string(PlayerPrefs::GetFloat(key));
-    return "\"" + AccountFlows::ServerText(PlayerPrefs::GetString(key)) + "\"";
+    return "\"" + AccountFlows::ServerText(PlayerPrefs::GetString(key), kTerminalChars) + "\"";
 }
 
 int Status() {

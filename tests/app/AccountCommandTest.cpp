@@ -236,6 +236,8 @@ TEST_F(AccountCommand, RefusesBadInputBeforeSendingAnything) {
         {{"account", "register", "--email", "ana@example.com"}, "short\n", "at least 6"},
         {{"account", "login", "--phone", "999", "1234"}, "secret1\n", "Unknown dial code"},
         {{"account", "login"}, "", "needs --email or --phone"},
+        {{"account", "login", "--email", "ana@example.com"}, "", "Password: nothing read"},
+        {{"account", "register", "--email", "ana@example.com"}, "", "Password: nothing read"},
         {{"account", "login", "--email", "ana@example.com", "--password", "secret1"},
          "",
          "--password"},
