@@ -43,6 +43,9 @@ std::string MailDialog::TimeText(const std::string& createTime) {
     const char* end = createTime.data() + createTime.size();
     auto [ptr, ec] = std::from_chars(createTime.data(), end, millis);
     if (createTime.empty() || createTime[0] == '-' || ec != std::errc() || ptr != end) return "";
+    // The row's format ends with the year 9999; later times would read as nonsense.
+    constexpr int64_t kLastMillis = 253402300799999;  // 9999/12/31 23:59:59.999
+    if (millis > kLastMillis) return "";
     return core::Util::ConvertTimestampToDateTime(millis / 1000);
 }
 

@@ -420,7 +420,7 @@ GameObject* BuildPaymentPage() {
     CloseButton(top, "closeBtn");
 
     auto* goods = Picture(top, "goods", "UI/PanelStone");
-    RT(goods->gameObject())->Place({0.5f, 1}, {0, -80}, {540, 150});
+    RT(goods->gameObject())->Place({0.5f, 1}, {0, -90}, {540, 150});
     auto* icon = Picture(goods->gameObject(), "icon", "");
     icon->preserveAspect = true;
     icon->raycastTarget = false;
@@ -437,7 +437,7 @@ GameObject* BuildPaymentPage() {
     RT(priceLabel->gameObject())->Place({0, 0.5f}, {164, -34}, {100, 36});
 
     auto* price = Node(top, "price");
-    RT(price)->Place({0.5f, 1}, {110, -167}, {260, 44});
+    RT(price)->Place({0.5f, 1}, {110, -177}, {260, 44});
     auto* priceCash = Label(price, "cash", "", 32, kGold, TextAnchor::MiddleLeft);
     priceCash->bold = true;
     RT(priceCash->gameObject())->Stretch();
@@ -503,7 +503,7 @@ GameObject* BuildHistoryPage() {
     bg->AddComponent<PopIn>();
     Title(bg, "Mailbox");
     CloseButton(bg, "back");
-    auto* sub = Label(bg, "subtitle", "Receipts of your gem purchases", 20, kMuted);
+    auto* sub = Label(bg, "subtitle", "Receipts of your purchases", 20, kMuted);
     RT(sub->gameObject())->Place({0.5f, 1}, {0, -78}, {600, 30});
 
     GameObject* content = nullptr;
@@ -577,8 +577,8 @@ GameObject* BuildRewardPage() {
     RT(image->gameObject())->Place({0.5f, 0.5f}, {0, 42}, {160, 160});
     auto* num = Label(root, "num", "", 50, kGemBlue);
     num->bold = true;
-    RT(num->gameObject())->Place({0.5f, 0.5f}, {0, -82}, {400, 64});
-    TextButton(root, "BackBtn", "Collect", {0.5f, 0.5f}, {0, -168}, {240, 66}, 28);
+    RT(num->gameObject())->Place({0.5f, 0.5f}, {0, -74}, {400, 64});
+    TextButton(root, "BackBtn", "Collect", {0.5f, 0.5f}, {0, -156}, {240, 66}, 28);
     return root;
 }
 

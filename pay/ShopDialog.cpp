@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
 
 namespace pay {
@@ -22,6 +23,13 @@ using platform::Transform;
 void Show(Transform* root, std::string_view path, bool shown) {
     if (!root) return;
     if (Transform* t = root->Find(path)) t->gameObject()->SetActive(shown);
+}
+
+// The open tab's label is bright, the other one's muted.
+void LightLabel(Transform* root, std::string_view path, bool lit) {
+    if (auto* label = UGUIExtensions::FindCom<platform::Text>(root, path))
+        label->color =
+            lit ? platform::Color::Rgb(250, 236, 200) : platform::Color::Rgb(150, 138, 118);
 }
 
 }  // namespace
@@ -96,6 +104,8 @@ void ShopDialog::SelectTab(int shopType) {
     Show(root, "bg/lists/medals", tab_ == Medals);
     Show(root, "bg/tabs/gems/on", tab_ == Gems);
     Show(root, "bg/tabs/medals/on", tab_ == Medals);
+    LightLabel(root, "bg/tabs/gems/label", tab_ == Gems);
+    LightLabel(root, "bg/tabs/medals/label", tab_ == Medals);
 }
 
 void ShopDialog::InitTouchListener() {

@@ -151,6 +151,9 @@ TEST(MailText, TheTimeIsTheCreationTimeAsAUtcDate) {
         {"12ab", ""},
         {"-1000", ""},
         {"99999999999999999999999", ""},
+        {"9223372036854775807", ""},
+        {"253402300799999", "9999/12/31 23:59:59"},
+        {"253402300800000", ""},  // the year 10000
     };
     for (const auto& [time, shown] : cases) EXPECT_EQ(MailDialog::TimeText(time), shown) << time;
 }
