@@ -184,9 +184,8 @@ void ControlCopy(Transform* root, combat::ControlLayoutView* view, const HudCont
     move->control = name;
     move->homeWidth = c.size.x;
     UIImage* grip =
-        EditorImage(&img->transform(), "Grip", "UI/SliderHandle", {1, 1}, {0, 0}, {40, 40});
+        EditorImage(&img->transform(), "Grip", "UI/JoystickKnob", {1, 1}, {0, 0}, {44, 44});
     grip->gameObject()->GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
-    grip->color = Color::Rgb(255, 214, 150);
     auto* resize = grip->gameObject()->AddComponent<combat::ControlHandle>();
     resize->control = name;
     resize->resize = true;

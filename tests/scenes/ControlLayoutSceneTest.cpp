@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "combat/ControlLayout.h"
 #include "combat/ControlLayoutEditor.h"
 #include "core/GameManager.h"
@@ -96,8 +99,17 @@ TEST_F(ControlsLayout, AMovedAndResizedJoystickStaysSoAfterARestartAndStillWalks
     OpenEditor();
     EXPECT_EQ(Time::timeScale(), 0) << "the fight waits while the controls are edited";
 
+    // Each copy stands where its control does.
+    for (std::string_view name : combat::ControlLayout::kControls) {
+        const std::string n(name);
+        Rect live = At(("Canvas/" + n).c_str());
+        if (live.width == 0) live = At(("Canvas/AttackButtons/" + n).c_str());
+        const Rect copy = At(("ControlsEditor/" + n).c_str());
+        EXPECT_GT(live.width, 0) << n;
+        EXPECT_EQ(Centre(copy), Centre(live)) << n;
+        EXPECT_EQ(copy.width, live.width) << n;
+    }
     const Vec2 copy = Centre(At("ControlsEditor/Joystick"));
-    EXPECT_EQ(copy, Centre(home)) << "the copy stands where the joystick does";
     Drag(copy, copy + Vec2{300, -150});
     const Vec2 grip = Centre(At("ControlsEditor/Joystick/Grip"));
     Drag(grip, grip + Vec2{60, -60});
