@@ -76,11 +76,43 @@ bool ClaimQuests(HubTurn& t) {
     }
 }
 
+// The shop's free chest: open the shop, and when "Watch" takes a press, watch the
+// video, collect what the chest gave; else close the shop again.
+bool TakeFreeChest(HubTurn& t) {
+    constexpr int kPanelFrames = 20;
+    enum { kOpen, kLook, kChest, kClosing };
+    switch (t.phase) {
+        case kOpen:
+            if (!autoplay::CanPress(controls::kShop)) return true;
+            if (autoplay::Press(controls::kShop)) t.Next(kLook);
+            return false;
+        case kLook:
+            if (t.InPhase() < kPanelFrames) return false;
+            if (autoplay::CanPress(controls::kFreeChest)) {
+                if (autoplay::Press(controls::kFreeChest)) t.Next(kChest);
+                return false;
+            }
+            autoplay::Tap(platform::KeyCode::Escape);  // still waiting: close the shop
+            t.Next(kClosing);
+            return false;
+        case kChest:
+            // The video's answer, then the pop-up pops in.
+            if (t.InPhase() >= kPanelFrames && autoplay::CanPress(controls::kCollect) &&
+                autoplay::Press(controls::kCollect))
+                t.Next(kClosing);
+            return false;
+        default:
+            return !autoplay::Shown(controls::kShopPanel) &&
+                   !autoplay::Shown(controls::kNewItemPanel);
+    }
+}
+
 }  // namespace
 
 std::vector<HubAction> HubActions() {
     return {
         {"claim the quests", ClaimQuests},
+        {"take the free chest", TakeFreeChest},
         {"start the run", StartRun},
     };
 }

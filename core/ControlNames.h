@@ -38,6 +38,13 @@ inline constexpr const char* kQuests = "QuestsButton";
 inline constexpr const char* kQuestsMark = "HubCanvas/QuestsButton/Notif";
 inline constexpr const char* kQuestsPanel = "QuestsCanvas/Panel";
 inline constexpr const char* kQuestClaim = "QuestClaim";
+// The game shop: the hub's button, its panel, the free chest's "Watch" (a video,
+// then the chest), and the new-item pop-up with its "Collect" that closes it.
+inline constexpr const char* kShop = "ShopButton";
+inline constexpr const char* kShopPanel = "ShopCanvas/Panel";
+inline constexpr const char* kNewItemPanel = "NewItemCanvas/PanelItem";
+inline constexpr const char* kFreeChest = "FreeChestButton";
+inline constexpr const char* kCollect = "CollectButton";
 
 // ---- the battle ----
 inline constexpr const char* kLevelExit = "LevelExitButton";  // shown once cleared

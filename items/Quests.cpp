@@ -181,9 +181,10 @@ void Quests::Claim(int m) {
     RefreshCounters();
     if (!Claimable(m)) return;
     const float r = reward[m];
-    // What the goal pays, by the name the run report sums it under.
-    static constexpr std::array<const char*, kGoals> kPaid = {"gems",    "gold", "runeUpgrades",
-                                                              "essence", "gold", "rune0"};
+    // What the goal pays, under the report's name of its currency (the legendary
+    // essence "legEssence", the Rare Rune "runes" with "rune": 0).
+    static constexpr std::array<const char*, kGoals> kPaid = {"gems",       "gold", "runeUpgrades",
+                                                              "legEssence", "gold", "runes"};
     switch (m) {
         case kLevels:
             core::Currency::PlusGems(static_cast<int>(r));
@@ -210,17 +211,19 @@ void Quests::Claim(int m) {
     GameGPS::Save();
     if (core::RunReport::enabled()) {
         const std::string paid = kPaid[static_cast<size_t>(m)];
+        core::RunReport::Fields line = {{"goal", m}};
+        if (m == kDisassemble) line["rune"] = 0;
         // Gold is fractional; the other currencies are whole.
         const bool whole = m != kKills && m != kUpgrade;
-        const double amount = whole ? static_cast<int>(r) : r;
-        core::RunReport::Emit("quest_claimed",
-                              {{"goal", m},
-                               {"reward", paid},
-                               {"amount", whole ? core::RunReport::Fields(static_cast<int>(r))
-                                                : core::RunReport::Fields(r)},
-                               {"progress", curProgress[m]},
-                               {"nextTarget", statQuest[m]}},
-                              {{"questsClaimed", 1}, {paid + "FromQuests", amount}});
+        if (whole)
+            line[paid] = static_cast<int>(r);
+        else
+            line[paid] = r;
+        line["progress"] = curProgress[m];
+        line["nextTarget"] = statQuest[m];
+        core::RunReport::Emit(
+            "quest_claimed", line,
+            {{"questsClaimed", 1}, {paid + "FromQuests", whole ? static_cast<int>(r) : r}});
     }
     ShowBar(m);
     OpenPanel();

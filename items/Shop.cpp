@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/Currency.h"
 #include "core/GameGPS.h"
+#include "core/RunReport.h"
 #include "core/TimeManager.h"
 #include "items/Inventory.h"
 #include "items/ItemCatalogue.h"
@@ -136,6 +139,10 @@ void Shop::Awake() {
 
 void Shop::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
+    // The cool-down as the scene leaves: a stay shorter than the 5 s save would
+    // otherwise leave the stored value where it was, and the next shop would
+    // start from it again (a player quick between runs would wait forever).
+    SaveTimeAd();
 }
 
 void Shop::Start() {
@@ -235,6 +242,9 @@ void Shop::OnBuyGold(const std::string& id) {
         if (!CanBuyGold(static_cast<int>(i))) return;
         Currency::MinusGems(p.price);
         Currency::PlusGold(static_cast<float>(p.gold));
+        core::RunReport::Emit("shop_bought",
+                              {{"offer", p.id}, {"gems", -p.price}, {"gold", p.gold}},
+                              {{"shopPurchases", 1}});
         if (PanelNewItem* pop = PanelNewItem::instance.get())
             pop->OpenPanel(p.text, SpriteCollector::Hit(0));
         return;
@@ -248,6 +258,12 @@ void Shop::OnBuyRune(int id) {
     if (PanelNewItem* pop = PanelNewItem::instance.get())
         pop->OpenPanel(kRuneNames[static_cast<size_t>(id)], SpriteCollector::Rune(id));
     Currency::PlusRune(id, 1, true);
+    core::RunReport::Emit("shop_bought",
+                          {{"offer", kRuneNames[static_cast<size_t>(id)]},
+                           {"gems", -priceGemRunes[static_cast<size_t>(id)]},
+                           {"rune", id},
+                           {"runes", 1}},
+                          {{"shopPurchases", 1}});
     SoundManager::Play(Sound::OpenChest);
     Hide();
 }
@@ -262,11 +278,14 @@ void Shop::OpenChest(int id) {
         std::shared_ptr<platform::Sprite> sprite;
         std::string name;
     };
-    auto roll = [](const char* a, const char* b) {
+    std::vector<std::string> keys;  // what reached the bag, for the run report
+    auto roll = [&keys](const char* a, const char* b) {
         const std::string rarity = Random::Range(0, 2) == 0 ? a : b;
         ItemCatalogue::nameItem.clear();
         ItemCatalogue::spriteItem.reset();
+        ItemCatalogue::keyItem.clear();
         ProbabilityArmor::GetArmorChest(rarity);
+        if (!ItemCatalogue::keyItem.empty()) keys.push_back(ItemCatalogue::keyItem);
         return Piece{ItemCatalogue::spriteItem, ColoredName(rarity, ItemCatalogue::nameItem)};
     };
     Piece first, second;
@@ -290,8 +309,20 @@ void Shop::OpenChest(int id) {
     Currency::PlusGold(static_cast<float>(goldChest));
     Inventory::AddItem(kPotion, hpChest);
     if (id > 0) Currency::PlusRuneUpgrade(runeChest);
-    if (id != 0 || !afterAd) Currency::MinusGems(priceGem[static_cast<size_t>(id)]);
+    const bool free = id == 0 && afterAd;
+    const int gems = free ? 0 : priceGem[static_cast<size_t>(id)];
+    if (gems > 0) Currency::MinusGems(gems);
     if (id == 0) afterAd = false;
+    core::RunReport::Emit(
+        "shop_bought",
+        {{"offer", kChestNames[static_cast<size_t>(id)]},
+         {"free", free},
+         {"gems", -gems},
+         {"items", keys},
+         {"gold", goldChest},
+         {"potions", hpChest},
+         {"runeUpgrades", id > 0 ? runeChest : 0}},
+        {{"shopPurchases", 1}, {"itemsBought", static_cast<double>(keys.size())}});
     SoundManager::Play(Sound::OpenChest);
     UIScript::isNotifInventory = true;
     if (PanelNewItem* pop = PanelNewItem::instance.get())

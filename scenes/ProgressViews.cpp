@@ -437,10 +437,10 @@ GameObject* BuildShopPanel() {
                             "A Common Chest for\nwatching a video", 150);
         o.rays->gameObject()->AddComponent<presentation::ImageColorLerp>();
         Icon(o.card, "video", "UI/IconVideo", {0.5f, 1}, {58, -160}, 44);
-        Button* watch =
-            TextButton(o.card, "btnAdChest", "Watch", {0.5f, 0}, {0, 48}, {200, 64}, [self] {
-                if (self) self->WatchAdChest();
-            });
+        Button* watch = TextButton(o.card, core::controls::kFreeChest, "Watch", {0.5f, 0}, {0, 48},
+                                   {200, 64}, [self] {
+                                       if (self) self->WatchAdChest();
+                                   });
         Text* timer = Label(o.card, "textTimerAd", "", 30, kParchment);
         timer->bold = true;
         RT(timer->gameObject())->Place({0.5f, 0}, {0, 48}, {200, 64});
@@ -564,7 +564,7 @@ GameObject* BuildNewItemPanel() {
     Text* title = Label(f, "title", "You Received", 38, kGold);
     title->bold = true;
     Centre(title->gameObject(), {0.5f, 1}, {0, -64}, {600, 54});
-    TextButton(f, "collect", "Collect", {0.5f, 0}, {0, 40}, {240, 68}, close, 28);
+    TextButton(f, core::controls::kCollect, "Collect", {0.5f, 0}, {0, 40}, {240, 68}, close, 28);
 
     // One piece.
     GameObject* single = Node(f, "Default");

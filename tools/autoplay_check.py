@@ -139,7 +139,8 @@ def loop(program, tmp, c):
     c.expect("Hub" in after, "back in the hub after the battle")
     table = save(program, data)
     granted = {}
-    for g in events(lines, "loot_granted") + events(lines, "final_reward"):
+    for g in events(lines, "loot_granted") + events(lines, "final_reward") + \
+            events(lines, "shop_bought"):
         for key in g.get("items", []) + ([g["item"]] if g.get("item") else []):
             granted[key] = granted.get(key, 0) + 1
     bag = bag_keys(table)
@@ -148,9 +149,11 @@ def loop(program, tmp, c):
              f"the bag's new keys (with what waits on the ground) are the granted ones "
              f"({bag} / {granted})")
     paid = sum(float(g["gold"]) for g in events(lines, "loot_granted"))
-    paid += sum(float(q["amount"]) for q in events(lines, "quest_claimed") if q["reward"] == "gold")
+    paid += sum(float(q.get("gold", 0)) for q in events(lines, "quest_claimed"))
+    paid += sum(float(b.get("gold", 0)) for b in events(lines, "shop_bought"))
     gold = float(table.get("gold", "0"))
-    c.expect(abs(gold - paid) < 0.01, f"gold in the save {gold} = paid out and claimed {paid}")
+    c.expect(abs(gold - paid) < 0.01,
+             f"gold in the save {gold} = paid out, claimed and from the shop {paid}")
 
 
 def soak(program, tmp, c):
@@ -169,9 +172,20 @@ def soak(program, tmp, c):
         c.expect(q["nextTarget"] > targets.get(q["goal"], 0),
                  f"goal {q['goal']}: its target rises ({q['nextTarget']})")
         targets[q["goal"]] = q["nextTarget"]
+    chests = [b for b in events(lines, "shop_bought") if b.get("free")]
+    c.expect(len(chests) >= 1 and all(len(b["items"]) == 1 for b in chests),
+             f"the shop's free chest taken, a piece of gear each time ({len(chests)} chests)")
     if len(runs) >= 10:
-        r2, r10 = runs[1]["peakRssKb"], runs[9]["peakRssKb"]
-        c.expect(r10 <= r2 * 1.10, f"peak memory of run 10 {r10} kB within 10 % of run 2 {r2} kB")
+        # A bigger level takes more memory, so run 10 is held against the first run
+        # after the first that played its level (run 2 when none did).
+        levels = [l["level"] for l in events(lines, "scene_change") if l["to"] == "SampleScene"]
+        base = 1
+        if len(levels) >= 10:
+            base = next((i for i in range(1, 9) if levels[i] == levels[9]), 1)
+        rb, r10 = runs[base]["peakRssKb"], runs[9]["peakRssKb"]
+        c.expect(r10 <= rb * 1.10,
+                 f"peak memory of run 10 {r10} kB within 10 % of run {base + 1} {rb} kB "
+                 f"(level {levels[base] if len(levels) > base else '?'})")
     # The first showings come before the first battle (the start-up's own objects).
     first_battle = next(l["frame"] for l in events(lines, "scene_loaded")
                         if l["scene"] == "SampleScene")

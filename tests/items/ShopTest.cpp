@@ -259,6 +259,17 @@ TEST_F(ShopTest, TheAdChestButtonShowsTheVideoBeforeTheChest) {
     EXPECT_EQ(Shop::ChestAd().dailyCount(), 1);
 }
 
+TEST_F(ShopTest, AHubStayShorterThanTheSaveStillCountsForTheNextShop) {
+    shop->AdChest();
+    for (int i = 0; i < 4; ++i) platform::Engine::Step(0.5f);  // 2 s, before the first save
+    platform::DestroyImmediate(root);                          // to the battle
+    auto* clock = GameObject::Create("TimeManager")->AddComponent<core::TimeManager>();
+    clock->timeInBattle = 60;
+    Shop* next = GameObject::Create("Shop")->AddComponent<Shop>();
+    platform::Engine::Step(1.0f / 60);
+    EXPECT_NEAR(next->timeAdChest, 238, 0.6f);
+}
+
 TEST_F(ShopTest, TheCooldownSurvivesARestartLessTheTimeAway) {
     shop->AdChest();
     for (int i = 0; i < 20; ++i) platform::Engine::Step(0.5f);  // 10 s, saved at 5 and 10

@@ -122,7 +122,7 @@ TEST_P(ShopOffers, OneGemShortTheOfferTakesNoTapAndEnoughBuysIt) {
     EXPECT_TRUE(items::PanelNewItem::instance->isOpen()) << "what was bought is shown";
     EXPECT_EQ(Shown("ShopCanvas/Panel"), std::string(c.tab) == "TabGold")
         << "runes and chests close the shop, gold packs leave it open";
-    Tap("NewItemCanvas/PanelItem/collect");
+    Tap("NewItemCanvas/PanelItem/CollectButton");
     EXPECT_FALSE(items::PanelNewItem::instance->isOpen());
 }
 
@@ -142,8 +142,8 @@ TEST_F(ProgressScenes, TheFreeChestPlaysTheVideoAndThenWaitsFiveMinutes) {
     ToHub();
     Tap("HubCanvas/ShopButton");
     const std::string card = "ShopCanvas/Panel/frame/Chests/AdChest/";
-    EXPECT_TRUE(Takes(card + "btnAdChest"));
-    Tap(card + "btnAdChest");
+    EXPECT_TRUE(Takes(card + "FreeChestButton"));
+    Tap(card + "FreeChestButton");
     const int potions = items::Inventory::CountItem("HealthPotion");
     gamerun::Frames(1);
     EXPECT_FALSE(items::PanelNewItem::instance->isOpen()) << "first the video";
@@ -154,9 +154,9 @@ TEST_F(ProgressScenes, TheFreeChestPlaysTheVideoAndThenWaitsFiveMinutes) {
     EXPECT_EQ(Currency::gems, 0) << "free";
     EXPECT_EQ(items::Inventory::CountItem("HealthPotion"), potions + Shop::hpChest);
     EXPECT_TRUE(Shown("HubCanvas/BagButton/Notif")) << "the bag's mark";
-    Tap("NewItemCanvas/PanelItem/collect");
+    Tap("NewItemCanvas/PanelItem/CollectButton");
     Tap("HubCanvas/ShopButton");
-    EXPECT_FALSE(Takes(card + "btnAdChest"));
+    EXPECT_FALSE(Takes(card + "FreeChestButton"));
     EXPECT_EQ(TextOf(card + "textTimerAd").substr(0, 3), "04:") << TextOf(card + "textTimerAd");
     Tap("ShopCanvas/Panel/frame/close");
     Tap("HubCanvas/BagButton");
