@@ -16,6 +16,21 @@
 // - Every wait lasts at least until the next frame, even WaitForSeconds(0).
 // - An exception that leaves a routine is logged and ends that routine only.
 // - Only the awaitables below may be awaited (anything else fails to compile).
+//
+// Pitfalls we hit with GCC 12:
+// - A lambda that is itself the routine keeps its captures in the lambda object,
+//   not in the routine's frame: the frame holds only a reference to the lambda.
+//   In `StartCoroutine([self]() -> Routine { ... }())` the lambda is a temporary
+//   that dies at the end of that statement, right after the routine's first part,
+//   so after its first wait `self` is gone (ASan: stack-use-after-scope; GCC
+//   gives no warning). Pass what the routine
+//   needs as parameters instead, which are copied into the frame:
+//     StartCoroutine([](std::shared_ptr<Job> job) -> Routine { ... }(job));
+//   or make the routine a member function, as the components do.
+// - GCC 12 destroys a temporary of a co_await expression twice: a WaitUntil
+//   whose condition captures a shared_ptr by value drops one reference too many.
+//   Keep the shared_ptr a local of the routine and capture it by reference (see
+//   SPlayer::SendTimeRequest).
 
 #include <coroutine>
 #include <exception>
