@@ -40,7 +40,8 @@ void BM_BuildBattleDungeon(benchmark::State& state) {
         state.ResumeTiming();
 
         GameObject* root = GameObject::Create("Dungeon");
-        auto* starter = root->AddComponent<battle::BattleStarter>();  // wakes: generates
+        auto* starter = root->AddComponent<battle::BattleStarter>();
+        starter->Generate();      // as the battle's equipment panel has it done
         Engine::Step(1.0f / 60);  // the tiles start: depths, the portal point
         instances += starter->instancer.instances().size();
         starter->instancer.ClearAll(true);
@@ -69,7 +70,8 @@ void BM_LevelPart(benchmark::State& state, LevelPart part) {
         GameObject* root = GameObject::Create("Dungeon");
         const uint64_t before = bench::Allocations();
         if (part == LevelPart::Build) state.ResumeTiming();
-        auto* starter = root->AddComponent<battle::BattleStarter>();  // wakes: generates
+        auto* starter = root->AddComponent<battle::BattleStarter>();
+        starter->Generate();  // as the battle's equipment panel has it done
         if (part == LevelPart::Build) state.PauseTiming();
         allocations += bench::Allocations() - before;
         objects += static_cast<uint64_t>(Engine::LiveComponentCount());
