@@ -112,45 +112,41 @@ std::vector<GameObject*> GameObject::AllRoots() {
     return out;
 }
 
+template <class F>
+GameObject* GameObject::FirstInScenes(F&& pred, bool includeInactive) {
+    for (const Scene* scene : {Engine::ActiveScene(), Engine::PersistentScene()})
+        for (const Transform* t : scene->roots_.order())
+            if (GameObject* g = t->gameObject()->First(pred, includeInactive)) return g;
+    return nullptr;
+}
+
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     if (nameOrPath.find('/') != std::string_view::npos) {
         std::string_view path = nameOrPath;
         if (path.front() == '/') path.remove_prefix(1);
         size_t slash = path.find('/');
         std::string_view rootName = path.substr(0, slash);
-        for (GameObject* root : AllRoots()) {
-            if (root->name != rootName || !root->activeSelf_) continue;
-            // "/Canvas" names the root itself.
-            std::string_view rest =
-                slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-            Transform* t = root->transform_.Find(rest);
-            if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+        // "/Canvas" names the root itself.
+        std::string_view rest =
+            slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        for (const Scene* scene : {Engine::ActiveScene(), Engine::PersistentScene()}) {
+            for (const Transform* rt : scene->roots_.order()) {
+                GameObject* root = rt->gameObject();
+                if (root->name != rootName || !root->activeSelf_) continue;
+                Transform* t = root->transform_.Find(rest);
+                if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+            }
         }
         return nullptr;
     }
-    GameObject* found = nullptr;
-    for (GameObject* root : AllRoots()) {
-        root->Visit(
-            [&](GameObject* g) {
-                if (!found && !g->destroyPending_ && g->name == nameOrPath) found = g;
-            },
-            false);
-        if (found) return found;
-    }
-    return nullptr;
+    // Called every frame by some scripts: no list of roots, and the walk ends at the find.
+    return FirstInScenes(
+        [&](const GameObject* g) { return !g->destroyPending_ && g->name == nameOrPath; }, false);
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    GameObject* found = nullptr;
-    for (GameObject* root : AllRoots()) {
-        root->Visit(
-            [&](GameObject* g) {
-                if (!found && !g->destroyPending_ && g->tag == tag) found = g;
-            },
-            false);
-        if (found) return found;
-    }
-    return nullptr;
+    return FirstInScenes([&](const GameObject* g) { return !g->destroyPending_ && g->tag == tag; },
+                         false);
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {

@@ -95,6 +95,13 @@ class GameObject final : public Object {
     // own bookkeeping): no copies, no Refs.
     template <class F>
     void Visit(F&& f, bool includeInactive) const;
+    // The first object of the walk Visit makes that pred accepts (the walk stops there).
+    template <class F>
+    GameObject* First(F&& pred, bool includeInactive) const;
+    // The same over every root of every loaded scene, in AllRoots order, without
+    // building the list of roots.
+    template <class F>
+    static GameObject* FirstInScenes(F&& pred, bool includeInactive);
     static void Reparent(GameObject* obj, GameObject* newParent);
     static void MoveSibling(GameObject* obj, int index);
     // The list obj is in: its parent's children or its scene's roots (null when neither).
@@ -179,6 +186,15 @@ void GameObject::Visit(F&& f, bool includeInactive) const {
     if (!includeInactive && !activeSelf_) return;
     f(const_cast<GameObject*>(this));
     for (const Transform* t : transform_.children()) t->gameObject()->Visit(f, includeInactive);
+}
+
+template <class F>
+GameObject* GameObject::First(F&& pred, bool includeInactive) const {
+    if (!includeInactive && !activeSelf_) return nullptr;
+    if (pred(const_cast<GameObject*>(this))) return const_cast<GameObject*>(this);
+    for (const Transform* t : transform_.children())
+        if (GameObject* g = t->gameObject()->First(pred, includeInactive)) return g;
+    return nullptr;
 }
 
 template <class T>

@@ -97,6 +97,44 @@ TEST_F(Objects, ChildPathLookupAndWorldTransforms) {
     EXPECT_NEAR(bg->transform().position().y, 1, 1e-4) << "world position stays";
 }
 
+// Lookups stop at their first find, so which one is first matters: the active
+// scene before the persistent one, a parent before its children, earlier siblings
+// first; inactive subtrees and objects about to go are passed over.
+TEST_F(Objects, LookupsAnswerTheFirstInWalkOrder) {
+    auto tagged = [](const char* name, Transform* parent = nullptr) {
+        GameObject* g = GameObject::Create(name, parent);
+        g->tag = "Mark";
+        return g;
+    };
+    GameObject* kept = tagged("a");
+    DontDestroyOnLoad(kept);  // a root of the persistent scene, made first
+    tagged("a")->SetActive(false);
+    GameObject* holder = GameObject::Create("holder");
+    Destroy(tagged("a", &holder->transform()));  // goes at the frame's end
+    GameObject* inactiveParent = GameObject::Create("off", &holder->transform());
+    inactiveParent->SetActive(false);
+    tagged("a", &inactiveParent->transform());
+    GameObject* first = tagged("a", &holder->transform());
+    tagged("a", &first->transform());
+    GameObject* last = tagged("a", &holder->transform());
+
+    EXPECT_EQ(GameObject::Find("a"), first);
+    EXPECT_EQ(GameObject::FindWithTag("Mark"), first);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Mark").size(), 4u) << "and the kept one";
+    first->SetActive(false);
+    EXPECT_EQ(GameObject::Find("a"), last) << "the deeper one is under an inactive parent now";
+    DestroyImmediate(holder);
+    EXPECT_EQ(GameObject::Find("a"), kept);
+    EXPECT_EQ(GameObject::FindWithTag("Mark"), kept);
+
+    // A path looks past a root of the same name that does not hold it.
+    GameObject::Create("Canvas");
+    GameObject* second = GameObject::Create("Canvas");
+    GameObject* bg = GameObject::Create("bg", &second->transform());
+    EXPECT_EQ(GameObject::Find("Canvas/bg"), bg);
+    EXPECT_EQ(GameObject::FindWithTag("none"), nullptr);
+}
+
 TEST_F(Objects, InstantiateCopiesHierarchyAndComponents) {
     auto* src = GameObject::Create("item");
     src->tag = "Enemy";
