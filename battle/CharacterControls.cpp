@@ -135,7 +135,12 @@ void CharacterControls::Progress() {
     // No counted enemy seen yet: nothing is cleared (a level always has some).
     percentEnemyAlive =
         startEnemyCount > 0 ? static_cast<float>(Chars.size()) / startEnemyCount : 1;
-    if (textPercent) textPercent->text = Whole(std::fabs((percentEnemyAlive - 1) * 100)) + "%";
+    const float percent = std::fabs((percentEnemyAlive - 1) * 100);
+    if (textPercent && (percent != shownPercent_ || textPercent.get() != shownPercentLabel_)) {
+        textPercent->text = Whole(percent) + "%";
+        shownPercent_ = percent;
+        shownPercentLabel_ = textPercent.get();
+    }
     if (sliderEnemyCount) sliderEnemyCount->fillAmount = Cleared();
 }
 

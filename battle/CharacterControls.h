@@ -107,6 +107,9 @@ class CharacterControls : public combat::CharacterControls {
     void Alert(const std::string& text);
     void EnemyLoot(combat::Character& c);
     void Progress();
+    // What textPercent shows, so the text is made only when the share changes.
+    float shownPercent_ = -1;
+    const platform::Text* shownPercentLabel_ = nullptr;
 };
 
 }  // namespace battle

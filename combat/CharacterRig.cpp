@@ -237,12 +237,15 @@ void CharacterRig::Equip(WornPart part, const std::string& id) {
     // One hand: a bow and a sword are never held together.
     if (!id.empty() && part == WornPart::Bow) worn_[static_cast<int>(WornPart::Weapon)].clear();
     if (!id.empty() && part == WornPart::Weapon) worn_[static_cast<int>(WornPart::Bow)].clear();
+    for (auto& sets : wornLoaded_)
+        for (bool& loaded : sets) loaded = false;
     ShowWorn();
 }
 
 void CharacterRig::ShowWorn() {
     const bool side = fourFacings && (facing_ == Facing::Left || facing_ == Facing::Right);
-    const char* dir = !fourFacings ? "Down" : facing_ == Facing::Up ? "Up" : side ? "Side" : "Down";
+    static const char* const kDirs[3] = {"Down", "Up", "Side"};
+    const int dir = !fourFacings ? 0 : facing_ == Facing::Up ? 1 : side ? 2 : 0;
     for (int i = 0; i < kWornParts; ++i) {
         if (worn_[i].empty() && !wornViews_[i]) continue;
         platform::SpriteRenderer* r = WornView(static_cast<WornPart>(i));
@@ -262,7 +265,12 @@ void CharacterRig::ShowWorn() {
             r->sprite.reset();
             continue;
         }
-        r->sprite = platform::Resources::Load<platform::Sprite>("Gear/" + worn_[i] + "/" + dir);
+        if (!wornLoaded_[i][dir]) {
+            wornLooks_[i][dir] =
+                platform::Resources::Load<platform::Sprite>("Gear/" + worn_[i] + "/" + kDirs[dir]);
+            wornLoaded_[i][dir] = true;
+        }
+        r->sprite = wornLooks_[i][dir];
         r->flipX = side && facing_ == Facing::Left;
         r->sortingOrder = (body ? body->sortingOrder : 0) + kWornOrder[i];
     }

@@ -123,6 +123,10 @@ class CharacterRig : public platform::Component {
     std::map<std::string, Frames, std::less<>> frames_;
     const Frames& FramesFor(const std::string& frame);
     platform::Ref<platform::SpriteRenderer> wornViews_[kWornParts];
+    // Each part's look in the three picture sets (down, up, side), loaded on first
+    // show after the part is dressed: a frame change finds it without building its name.
+    std::shared_ptr<platform::Sprite> wornLooks_[kWornParts][3];
+    bool wornLoaded_[kWornParts][3] = {};
 
     void Show();
     void ShowWorn();

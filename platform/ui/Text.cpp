@@ -199,8 +199,7 @@ void Text::Paint(Renderer& r, const UIElementState& st) {
     if (text.empty()) return;
     Color c = FinalColor(st);
     if (c.a <= 0) return;
-    CacheKey key{text,
-                 fontSize,
+    CacheKey key{fontSize,
                  bold,
                  italic,
                  wrap,
@@ -212,9 +211,10 @@ void Text::Paint(Renderer& r, const UIElementState& st) {
                  st.scale,
                  color,
                  alignment};
-    if (!cacheValid_ || !(key == cacheKey_)) {
+    if (!cacheValid_ || !(key == cacheKey_) || text != cacheText_) {
         cache_ = LayOut(st.screenRect.width, st.screenRect.height, st.scale);
-        cacheKey_ = std::move(key);
+        cacheKey_ = key;
+        cacheText_ = text;  // into the capacity it has
         cacheValid_ = true;
     }
     float ox = std::floor(st.screenRect.x), oy = std::floor(st.screenRect.y);

@@ -60,8 +60,9 @@ class Text : public Graphic {
     void Paint(Renderer& r, const UIElementState& st) override;
 
   private:
+    // What the cached layout was made from; the text apart, so a frame that draws
+    // the same text compares it without copying it.
     struct CacheKey {
-        std::string text;
         int fontSize;
         bool bold, italic, wrap, truncate, rich;
         float lineSpacing, width, height, scale;
@@ -70,6 +71,7 @@ class Text : public Graphic {
         bool operator==(const CacheKey&) const = default;
     };
     mutable CacheKey cacheKey_{};
+    mutable std::string cacheText_;
     mutable Layout cache_;
     mutable bool cacheValid_ = false;
 };
