@@ -12,6 +12,7 @@
 #include "platform/engine/ClassState.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogText.h"
 #include "platform/services/DevelopmentStore.h"
 #include "sdk/MainThreadQueue.h"
 
@@ -39,6 +40,11 @@ const platform::ClassState::Registrar kReset("pay::PurchaseController", [] {
 
 void Log(const std::string& text) {
     platform::log::Info(text);
+}
+
+// What the store or the catalogue says, as the log takes outside text.
+std::string Outside(const std::string& text) {
+    return platform::log::Escaped(text, 256);
 }
 
 const core::GameConfig& Config() {
@@ -111,7 +117,7 @@ void PurchaseController::InitializePurchasing() {
             if (!self) return;
             if (!ok) {
                 platform::log::Error("PurchaseController: the online services did not start: " +
-                                     error);
+                                     Outside(error));
                 return;
             }
             self->StartStore();
@@ -170,10 +176,10 @@ void PurchaseController::BuyProduct(std::string productId) {
     if (!product || !product->availableToPurchase) {
         Log("BuyProductID: FAIL. Not purchasing product, either is not found or is not available "
             "for purchase :" +
-            productId + " ");
+            Outside(productId) + " ");
         return;
     }
-    Log("Purchasing product asychronously: '" + product->definition.id + "'");
+    Log("Purchasing product asychronously: '" + Outside(product->definition.id) + "'");
     m_StoreController->InitiatePurchase(product->definition.id);
 }
 
@@ -211,7 +217,7 @@ void PurchaseController::OnInitialized(platform::IStoreController& controller,
 void PurchaseController::OnInitializeFailed(platform::InitializationFailureReason reason,
                                             const std::string& message) {
     Log(std::string("OnInitializeFailed InitializationFailureReason:") +
-        platform::ToString(reason) + " message:" + message);
+        platform::ToString(reason) + " message:" + Outside(message));
     if (initTime <= 2) {
         InitializePurchasing();
         ++initTime;
@@ -225,7 +231,7 @@ void PurchaseController::OnInitializeFailed(platform::InitializationFailureReaso
 
 platform::PurchaseProcessingResult PurchaseController::ProcessPurchase(
     const StoreProduct& product) {
-    Log("IAP ProcessPurchase:" + product.definition.id);
+    Log("IAP ProcessPurchase:" + Outside(product.definition.id));
     CreditPurchase(product);
     return platform::PurchaseProcessingResult::Complete;
 }
@@ -233,7 +239,7 @@ platform::PurchaseProcessingResult PurchaseController::ProcessPurchase(
 void PurchaseController::CreditPurchase(const StoreProduct& product) {
     // The store's word is taken as it stands; a receipt check belongs here.
     if (!product.transactionID.empty() && !Credited().insert(product.transactionID).second) {
-        Log("IAP: transaction " + product.transactionID + " was credited already");
+        Log("IAP: transaction " + Outside(product.transactionID) + " was credited already");
         return;
     }
     if (Config().IapTest) SGameDataManager::AddGems(kTestGems);
@@ -244,7 +250,7 @@ void PurchaseController::CreditPurchase(const StoreProduct& product) {
 
 void PurchaseController::OnPurchaseFailed(const StoreProduct& product,
                                           platform::PurchaseFailureReason reason) {
-    Log("OnPurchaseFailed: FAIL. Product: '" + product.definition.storeSpecificId +
+    Log("OnPurchaseFailed: FAIL. Product: '" + Outside(product.definition.storeSpecificId) +
         "', PurchaseFailureReason: " + platform::ToString(reason));
 }
 

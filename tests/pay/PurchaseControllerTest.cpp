@@ -103,12 +103,12 @@ TEST_F(StoreTest, AStoreThatFailsTwiceStartsOnTheThirdTry) {
 }
 
 TEST_F(StoreTest, AFailedServicesCoreEndsTheStartForTheRun) {
-    store->FailServices("no play services");
+    store->FailServices("no play services\nnow");
     PurchaseController::instance().Init();
     StepUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_EQ(store->servicesCalls(), 1);
     EXPECT_EQ(store->initializeCalls(), 0);
-    EXPECT_TRUE(log.ContainsError("no play services"));
+    EXPECT_TRUE(log.ContainsError("no play services\\nnow")) << "the store's text, escaped";
 }
 
 TEST_F(StoreTest, BeforeTheStartPricesAreEmptyAndPurchasesRefused) {
@@ -137,6 +137,19 @@ TEST_F(StoreTest, AProductTheStoreDoesNotOfferIsRefusedWithALogLine) {
     EXPECT_TRUE(log.Contains("either is not found or is not available for purchase :kurn.gem3 "));
     EXPECT_TRUE(log.Contains("purchase :kurn.unknown "));
     EXPECT_TRUE(store->PendingPurchases().empty());
+}
+
+TEST_F(StoreTest, TheStoresAndTheCataloguesTextsAreLoggedEscaped) {
+    // What a store or a catalogue says could fake a line of the log.
+    const std::string fake = "x\n[00:00:00.000] [info] fake line";
+    Start();
+    controller().BuyProduct(fake);
+    int escaped = 0;
+    for (const std::string& line : log.Lines()) {
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        if (line.find("x\\n[00:00:00.000] [info] fake line") != std::string::npos) ++escaped;
+    }
+    EXPECT_EQ(escaped, 1);
 }
 
 TEST_F(StoreTest, AFailedPurchaseIsOnlyLogged) {
