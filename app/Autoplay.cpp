@@ -227,7 +227,8 @@ struct State {
     int chestFrames = 0, chestAge = 0, portalAge = 0;
     bool chestDone = false;
     int arenaStages = 0;
-    int closeFrames = 0;  // frames beside an enemy that the blade does not reach
+    bool stageChosen = false;  // the next-stage panel's button is pressed
+    int closeFrames = 0;       // frames beside an enemy that the blade does not reach
     size_t enemiesLeft = 0;
     int sinceKill = 0;
     bool givingUp = false;
@@ -451,8 +452,13 @@ void Battle() {
     }
     if (Shown(cc->PanelNextStage)) {
         ReleaseWalk();
-        if (++s.arenaStages < kMaxArenaStages && Press(controls::kNextStage)) return;
-        Press(controls::kStageLeave);
+        // One choice per showing: the press takes a frame to start the next stage.
+        if (s.stageChosen) return;
+        const bool next = s.arenaStages + 1 < kMaxArenaStages;
+        if (Press(next ? controls::kNextStage : controls::kStageLeave)) {
+            s.stageChosen = true;
+            ++s.arenaStages;
+        }
         return;
     }
     if (Shown(cc->exitPanel)) {
@@ -552,7 +558,10 @@ void Hub() {
     const bool done = a.step(s.turn);
     if (!done && ++s.turn.frames < kHubActionFrames) return;
     if (!done) platform::log::Warn(std::string("Autoplay: hub action \"") + a.name + "\" given up");
+    core::RunReport::Emit("hub_action",
+                          {{"action", a.name}, {"done", done}, {"note", s.turn.note}});
     s.turn.frames = s.turn.phase = s.turn.phaseFrame = 0;
+    s.turn.note.clear();
     if (++s.hubAction == s.hubActions.size()) {
         ++s.runsStarted;
         s.hubIdle = 0;
@@ -576,6 +585,7 @@ void SceneChanged(const std::string& name) {
         s.enemiesLeft = 0;
         s.sinceKill = 0;
         s.givingUp = false;
+        s.stageChosen = false;
         if (!core::GameManager::arena) s.arenaStages = 0;
     }
     if (name == core::kHubScene) {

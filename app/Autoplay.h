@@ -24,6 +24,7 @@
 // then on. Deterministic: the same seed gives the same presses. Main thread only.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/input/Input.h"
@@ -65,11 +66,13 @@ bool Shown(const char* name);
 // A hub action: what autoplay does in the hub before a run, as a player would.
 // `step` is called once a frame (when no press is in flight) until it returns
 // true; an action that is not done after kHubActionFrames frames is given up
-// with a log line, so a missing panel never stalls the loop.
+// with a log line, so a missing panel never stalls the loop. Each action ends
+// with a "hub_action" line in the run report (its name, done, its note).
 struct HubTurn {
     int run = 0;         // the run about to start, from 1
     int frames = 0;      // frames this action has had, from 0
     bool arena = false;  // this run is meant for the arena
+    std::string note;    // what it did, for its "hub_action" line in the run report
     int phase = 0;       // the action's own progress: 0 at its start
     int phaseFrame = 0;  // `frames` when the phase was last set
     void Next(int p) {

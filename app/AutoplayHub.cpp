@@ -6,6 +6,8 @@
 
 #include "app/Autoplay.h"
 #include "core/ControlNames.h"
+#include "core/GameManager.h"
+#include "hub/PanelSelectDiff.h"
 
 namespace app {
 namespace {
@@ -14,26 +16,55 @@ namespace controls = core::controls;
 
 constexpr int kQuestGoals = 6;  // the quest panel's rows
 
+// The level select's pages and slots up to the level to play (the highest
+// unlocked); true once it is the chosen one.
+bool ChooseLevel(int level) {
+    hub::PanelSelectDiff* p = hub::PanelSelectDiff::instance.get();
+    if (!p || !p->isOpen()) return false;
+    if (p->selectCurLvl == level) return true;
+    const int page = hub::PanelSelectDiff::PageOf(level);
+    if (p->pageNum != page) {
+        autoplay::Press(p->pageNum < page ? controls::kLevelNext : controls::kLevelPrev);
+        return false;
+    }
+    const int slot = level - hub::PanelSelectDiff::kPageSize * page;
+    autoplay::Press((std::string(controls::kLevelSlot) + std::to_string(slot)).c_str());
+    return false;
+}
+
 // The run's start: the arena panel's fight on an arena run once the arena is
-// open, else the level select's fight at the level it opens on (the highest).
+// open, else the level select's fight at the highest unlocked level.
 bool StartRun(HubTurn& t) {
     // Frames a panel takes to pop in before its buttons take a press.
     constexpr int kPanelFrames = 20;
-    enum { kOpen, kFight };
-    if (t.phase == kOpen) {
-        if (t.arena && autoplay::CanPress(controls::kArena) && autoplay::Press(controls::kArena)) {
-            t.Next(kFight);
-        } else if (autoplay::Press(controls::kLevelSelect)) {
-            t.arena = false;
-            t.Next(kFight);
-        } else {
-            // A hub without a level select goes straight in.
-            return autoplay::Press(controls::kEnterDungeon);
-        }
-        return false;
+    enum { kOpen, kChoose, kFight };
+    switch (t.phase) {
+        case kOpen:
+            if (t.arena && autoplay::CanPress(controls::kArena) &&
+                autoplay::Press(controls::kArena)) {
+                t.Next(kFight);
+            } else if (autoplay::Press(controls::kLevelSelect)) {
+                t.arena = false;
+                t.Next(kChoose);
+            } else {
+                // A hub without a level select goes straight in.
+                t.note = "enter";
+                return autoplay::Press(controls::kEnterDungeon);
+            }
+            return false;
+        case kChoose:
+            if (t.InPhase() >= kPanelFrames && ChooseLevel(core::GameManager::lvlMax))
+                t.Next(kFight);
+            return false;
+        default:
+            break;
     }
     if (t.InPhase() < kPanelFrames) return false;
-    if (autoplay::Press(t.arena ? controls::kArenaFight : controls::kLevelFight)) return true;
+    if (autoplay::Press(t.arena ? controls::kArenaFight : controls::kLevelFight)) {
+        t.note =
+            t.arena ? "arena" : "level select, level " + std::to_string(core::GameManager::lvlMax);
+        return true;
+    }
     // Not open (the arena below its level, say): a dungeon run instead.
     if (t.arena) {
         t.arena = false;

@@ -13,8 +13,8 @@
            (the report's granted keys are the bag's new keys) and on to level 2;
            gold in the save equals the gold the report says was paid out.
   soak     10 runs in one process (--runs 10): the peak memory of run 10 within
-           10 % of run 2's, and every return to the loading screen and the hub
-           after a battle with the same number of engine objects.
+           10 % of run 2's, every return to the loading screen after a battle
+           with the same number of engine objects, and the hub's not growing.
 
 Without a name every check runs. PROGRAM defaults to the optimised build, built
 first when needed. Exit 1 when a check fails.
@@ -131,10 +131,19 @@ def loop(program, tmp, c):
                  "60000")
     scenes = [l["scene"] for l in events(lines, "scene_loaded")]
     c.expect(scenes[:3] == ["Init", "Loading", "Hub"], f"Init, Loading, Hub first ({scenes[:3]})")
+    starts = [a["note"] for a in events(lines, "hub_action") if a["action"] == "start the run"]
+    c.expect(starts[:1] == ["level select, level 1"],
+             f"the first run started at the level select's level 1 ({starts[:1]})")
     levels = [l["level"] for l in events(lines, "scene_change") if l["to"] == "SampleScene"]
     c.expect(levels[:2] == [1, 2], f"level 1, then level 2 ({levels[:2]})")
     c.expect(any(l["level"] == 1 for l in events(lines, "level_cleared")), "level 1 cleared")
-    c.expect(any(p["panel"] == "win" for p in events(lines, "panel_opened")), "the win panel")
+    first_pay = next((g["frame"] for g in events(lines, "loot_granted")), None)
+    c.expect(any(ch["final"] and first_pay and ch["frame"] < first_pay
+                 for ch in events(lines, "chest_opened")),
+             "the final chest opened before the first payout")
+    c.expect(any(p["panel"] == "win" and first_pay and p["frame"] < first_pay
+                 for p in events(lines, "panel_opened")),
+             "the win panel (the hero in the portal) before it")
     after = scenes[scenes.index("SampleScene"):] if "SampleScene" in scenes else []
     c.expect("Hub" in after, "back in the hub after the battle")
     table = save(program, data)
@@ -189,12 +198,19 @@ def soak(program, tmp, c):
     # The first showings come before the first battle (the start-up's own objects).
     first_battle = next(l["frame"] for l in events(lines, "scene_loaded")
                         if l["scene"] == "SampleScene")
-    for scene in ("Loading", "Hub"):
-        counts = [l["liveObjects"] for l in events(lines, "scene_loaded")
-                  if l["scene"] == scene and l["frame"] > first_battle]
-        c.expect(len(counts) >= 10 and len(set(counts)) == 1,
-                 f"{scene}: the same engine objects at each of {len(counts)} showings after a "
-                 f"battle ({sorted(set(counts))})")
+    # The loading screen holds only what outlives every scene: the same objects each
+    # time means nothing of a battle or the hub stays behind.
+    counts = [l["liveObjects"] for l in events(lines, "scene_loaded")
+              if l["scene"] == "Loading" and l["frame"] > first_battle]
+    c.expect(len(counts) >= 10 and len(set(counts)) == 1,
+             f"Loading: the same engine objects at each of {len(counts)} showings after a "
+             f"battle ({sorted(set(counts))})")
+    # The hub's own objects vary a little with what it shows (a notice, a toast),
+    # but they do not pile up from run to run.
+    hub = [l["liveObjects"] for l in events(lines, "scene_loaded")
+           if l["scene"] == "Hub" and l["frame"] > first_battle]
+    c.expect(len(hub) >= 10 and max(hub[len(hub) // 2:]) <= max(hub[:len(hub) // 2]),
+             f"Hub: no more engine objects in the later showings than in the earlier ({hub})")
 
 
 def main():
