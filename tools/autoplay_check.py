@@ -16,7 +16,8 @@
            10 % of run 2's, every return to the loading screen after a battle
            with the same number of engine objects, and the hub's not growing.
 
-Without a name every check runs. PROGRAM defaults to the optimised build, built
+Without a name every check runs; --quick plays the loop's first two runs only
+(./test runs level1, level11 and loop so). PROGRAM defaults to the optimised build, built
 first when needed. Exit 1 when a check fails.
 """
 
@@ -28,6 +29,7 @@ import subprocess
 import sys
 import tempfile
 
+QUICK = False
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
@@ -127,8 +129,9 @@ def level11(program, tmp, c):
 def loop(program, tmp, c):
     print("loop: from Init through the hub and back, seed 1")
     data = os.path.join(tmp, "loop")
-    lines = play(program, data, os.path.join(tmp, "loop.jsonl"), "--seed", "1", "--frames",
-                 "60000")
+    # --quick: the first two runs of the same game (the same seed plays the same).
+    length = ["--runs", "2"] if QUICK else ["--frames", "60000"]
+    lines = play(program, data, os.path.join(tmp, "loop.jsonl"), "--seed", "1", *length)
     scenes = [l["scene"] for l in events(lines, "scene_loaded")]
     c.expect(scenes[:3] == ["Init", "Loading", "Hub"], f"Init, Loading, Hub first ({scenes[:3]})")
     starts = [a["note"] for a in events(lines, "hub_action") if a["action"] == "start the run"]
@@ -218,14 +221,22 @@ def main():
     parser.add_argument("checks", nargs="*", choices=["level1", "level11", "loop", "soak", []])
     parser.add_argument("--program")
     parser.add_argument("--keep", help="keep the data dirs and reports in this folder")
+    parser.add_argument("--quick", action="store_true",
+                        help="loop: two runs instead of 60000 frames (for ./test)")
     args = parser.parse_args()
+    global QUICK
+    QUICK = args.quick
     program = args.program or build_release()
     chosen = args.checks or ["level1", "level11", "loop", "soak"]
     c = Checks()
     tmp = args.keep or tempfile.mkdtemp(prefix="corvath-autoplay-")
     os.makedirs(tmp, exist_ok=True)
-    for name in chosen:
-        globals()[name](program, tmp, c)
+    try:
+        for name in chosen:
+            globals()[name](program, tmp, c)
+    finally:
+        if not args.keep:
+            shutil.rmtree(tmp, ignore_errors=True)
     print(f"{c.failed} failed" if c.failed else "all checks passed")
     sys.exit(1 if c.failed else 0)
 
