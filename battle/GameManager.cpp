@@ -1,12 +1,10 @@
 #include "battle/GameManager.h"
 
-#include <cmath>
 #include <vector>
 
 #include "battle/BattleStarter.h"
 #include "battle/CharacterControls.h"
 #include "battle/ChestScript.h"
-#include "battle/ObjectReport.h"
 #include "battle/PortalScript.h"
 #include "combat/ActiveSpellManager.h"
 #include "combat/Character.h"
@@ -93,32 +91,6 @@ void ReportGrant(const char* how, const std::vector<std::string>& keys, float go
                      {"sparePartsGranted", spare}});
 }
 
-// A chest, barrel, coin or potion's line in the run report.
-void ReportObject(const ObjectGain& g) {
-    if (!RunReport::enabled()) return;
-    using Kind = ObjectGain::Kind;
-    const char* event = g.kind == Kind::Barrel   ? "barrel_opened"
-                        : g.kind == Kind::Coin   ? "coin_picked"
-                        : g.kind == Kind::Potion ? "potion_drunk"
-                                                 : "chest_opened";
-    RunReport::Fields f = {{"x", std::round(static_cast<double>(g.position.x) * 100) / 100},
-                           {"y", std::round(static_cast<double>(g.position.y) * 100) / 100}};
-    if (g.kind == Kind::Chest || g.kind == Kind::FinalChest)
-        f["final"] = g.kind == Kind::FinalChest;
-    if (g.gold != 0) f["gold"] = g.gold;
-    if (g.runeUpgrades != 0) f["runeUpgrades"] = g.runeUpgrades;
-    if (g.spareParts != 0) f["spareParts"] = g.spareParts;
-    if (g.potions != 0) f["potions"] = g.potions;
-    if (g.health != 0) f["health"] = g.health;
-    if (g.rune >= 0) f["rune"] = g.rune;
-    if (!g.item.empty()) f["item"] = g.item;
-    if (g.kind == Kind::Barrel) f["goblin"] = g.goblin;
-    RunReport::Emit(event, f,
-                    {{"goldFound", g.gold},
-                     {"runeUpgradesFound", static_cast<double>(g.runeUpgrades)},
-                     {"sparePartsFound", static_cast<double>(g.spareParts)}});
-}
-
 }  // namespace
 
 bool GameManager::leaving() {
@@ -150,7 +122,6 @@ void GameManager::Connect() {
         [](Character& c) { ToControls([&](CharacterControls& cc) { cc.EnemyKilled(c); }); });
     Character::onDeath.push_back(
         [](Character& c) { ToControls([&](CharacterControls& cc) { cc.CharacterDied(c); }); });
-    ObjectReport::onGain.push_back(ReportObject);
     Character::onDamaged.push_back([](Character& c, float amount) {
         if (!c.isPlayer || !RunReport::enabled()) return;
         RunReport::Emit("hero_hit", {{"amount", amount}, {"health", c.curHealth}},

@@ -141,8 +141,8 @@ def loop(program, tmp, c):
     c.expect(levels[:2] == [1, 2], f"level 1, then level 2 ({levels[:2]})")
     c.expect(any(l["level"] == 1 for l in events(lines, "level_cleared")), "level 1 cleared")
     first_pay = next((g["frame"] for g in events(lines, "loot_granted")), None)
-    c.expect(any(ch["final"] and first_pay and ch["frame"] < first_pay
-                 for ch in events(lines, "chest_opened")),
+    c.expect(any(first_pay and ch["frame"] < first_pay
+                 for ch in events(lines, "final_chest_opened")),
              "the final chest opened before the first payout")
     c.expect(any(p["panel"] == "win" and first_pay and p["frame"] < first_pay
                  for p in events(lines, "panel_opened")),
