@@ -39,9 +39,21 @@ struct Outcome {
     std::vector<std::string> commandLines;
 };
 
+// A file under /proc of a process that may end while it is read: a read that fails
+// (ESRCH once the process is gone) ends the text instead of throwing as a stream does.
+std::string ReadProcFile(const std::string& path) {
+    std::string out;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return out;
+    char buf[4096];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return out;
+}
+
 // The command line of a process, its arguments joined by blanks; "" once it is gone.
 std::string CommandLine(pid_t pid) {
-    std::string raw = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string raw = ReadProcFile("/proc/" + std::to_string(pid) + "/cmdline");
     for (char& c : raw)
         if (c == '\0') c = ' ';
     return raw;
@@ -52,7 +64,7 @@ std::vector<pid_t> Family(pid_t pid) {
     std::vector<pid_t> out{pid};
     for (size_t i = 0; i < out.size(); ++i) {
         const std::string p = std::to_string(out[i]);
-        std::istringstream children(ReadFile("/proc/" + p + "/task/" + p + "/children"));
+        std::istringstream children(ReadProcFile("/proc/" + p + "/task/" + p + "/children"));
         for (pid_t child; children >> child;) out.push_back(child);
     }
     return out;
