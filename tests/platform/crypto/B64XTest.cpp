@@ -46,7 +46,9 @@ TEST(B64X, AnotherKeyDoesNotDecode) {
         if (t.empty()) continue;
         const std::string sealed = B64X::Encrypt(t, "first key");
         EXPECT_NE(B64X::Decrypt(sealed, "other key"), t);
-        EXPECT_NE(B64X::Decode(sealed), t);  // the process key is not "first key"
+        // The process key is random: over a short text it matches "first key" by
+        // chance (one start in 256 for a single byte), over eight bytes never in practice.
+        if (t.size() >= 8) EXPECT_NE(B64X::Decode(sealed), t);
     }
 }
 
