@@ -20,7 +20,10 @@ bool ContainsNoCase(std::string_view text, std::string_view word) {
 }  // namespace
 
 bool NetLog::IsSecretName(std::string_view name) {
-    return ContainsNoCase(name, "password") || ContainsNoCase(name, "pwd") ||
+    // A payment page's address carries its order's token: whoever holds it can pay or
+    // cancel the order, so it is kept out like a token.
+    const bool payLink = name.size() == 4 && ContainsNoCase(name, "link");
+    return payLink || ContainsNoCase(name, "password") || ContainsNoCase(name, "pwd") ||
            ContainsNoCase(name, "captcha") || ContainsNoCase(name, "token");
 }
 
