@@ -43,7 +43,9 @@ class SqliteSession final : public DbSession {
         }
         sqlite3_busy_timeout(db_, options.busyTimeoutMs);
         sqlite3_extended_result_codes(db_, 1);
-        ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+        // FULL: a commit is on the disk before it is answered. With NORMAL a paid order
+        // or a credited balance could roll back after a power loss or an OS crash.
+        ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
     }
     ~SqliteSession() override {
         for (auto& [_, s] : cache_) sqlite3_finalize(s.stmt);

@@ -57,6 +57,19 @@ TEST_P(DatabaseTest, AFailedTransactionLeavesNothingBehind) {
     EXPECT_EQ(rows[0].Int(0), 0);
 }
 
+// A paid order or a credited balance must survive a power loss once it is answered.
+TEST_P(DatabaseTest, CommitsReachTheDiskBeforeTheyAreAnswered) {
+    const bool sqlite = std::string(GetParam()) == "sqlite";
+    auto rows = db->Transact([&](DbSession& s) {
+        return s.Query(sqlite ? "PRAGMA synchronous" : "SHOW synchronous_commit");
+    });
+    ASSERT_EQ(rows.size(), 1u);
+    if (sqlite)
+        EXPECT_EQ(rows[0].Int(0), 2) << "2 is FULL";
+    else
+        EXPECT_EQ(rows[0].Text(0), "on");
+}
+
 TEST_P(DatabaseTest, ValuesTravelAsParametersNeverAsSql) {
     std::string hostile = "x'); DROP TABLE configs; --";
     db->Transact([&](DbSession& s) {
