@@ -273,9 +273,11 @@ platform::Button* Pressable(const char* name) {
     return b;
 }
 
-bool Press(platform::Button* b) {
-    if (!b || S().pointerDown) return false;
-    auto* rt = b->gameObject()->GetComponent<platform::RectTransform>();
+// Presses the middle of a shown object's rectangle (a button, or a picture that
+// takes taps, like a piece in the bag).
+bool PressAt(GameObject* g) {
+    if (!g || !g->activeInHierarchy() || S().pointerDown) return false;
+    auto* rt = g->GetComponent<platform::RectTransform>();
     if (!rt) return false;
     const platform::Rect r = rt->screenRect();
     S().pointerAt = {r.x + r.width / 2, r.y + r.height / 2};
@@ -283,6 +285,10 @@ bool Press(platform::Button* b) {
     Input::FeedPointer(S().pointerAt, 0, true);
     S().pointerDown = true;
     return true;
+}
+
+bool Press(platform::Button* b) {
+    return b && PressAt(b->gameObject());
 }
 
 bool Press(const char* name) {
@@ -557,7 +563,9 @@ void Hub() {
     const HubAction& a = s.hubActions[s.hubAction];
     const bool done = a.step(s.turn);
     if (!done && ++s.turn.frames < kHubActionFrames) return;
-    if (!done) platform::log::Warn(std::string("Autoplay: hub action \"") + a.name + "\" given up");
+    if (!done)
+        platform::log::Warn(std::string("Autoplay: hub action \"") + a.name +
+                            "\" given up in its step " + std::to_string(s.turn.phase));
     core::RunReport::Emit("hub_action",
                           {{"action", a.name}, {"done", done}, {"note", s.turn.note}});
     s.turn.frames = s.turn.phase = s.turn.phaseFrame = 0;
@@ -643,6 +651,9 @@ bool CanPress(const char* name) {
 }
 bool Press(const char* name) {
     return app::Press(name);
+}
+bool PressAt(GameObject* g) {
+    return app::PressAt(g);
 }
 void Tap(KeyCode key) {
     app::Tap(key);

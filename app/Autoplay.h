@@ -29,6 +29,10 @@
 
 #include "platform/input/Input.h"
 
+namespace platform {
+class GameObject;
+}
+
 namespace app {
 
 struct AutoplayOptions {
@@ -57,6 +61,8 @@ namespace autoplay {
 bool CanPress(const char* name);
 // Presses it (true), or false when it cannot be pressed or a press is in flight.
 bool Press(const char* name);
+// Presses the middle of a shown object (a piece in the bag, say), as Press does.
+bool PressAt(platform::GameObject* g);
 // A key down this frame and up the next.
 void Tap(platform::KeyCode key);
 // An object of this name is shown.
@@ -88,6 +94,9 @@ struct HubAction {
 inline constexpr int kHubActionFrames = 600;
 // The hub's actions in their order; the last one starts the run.
 std::vector<HubAction> HubActions();
+// What autoplay does with the gear (AutoplayGear.cpp): puts on better pieces,
+// takes spare ones apart, crafts one, upgrades one and puts a rune into the run.
+std::vector<HubAction> GearHubActions();
 
 // Memory of this process: the peak resident size since the last ResetPeak, and
 // now (kB); 0 where the system does not say.

@@ -3,6 +3,7 @@
 // reward ...) before the run's start; the helpers in Autoplay.h press for it.
 
 #include <string>
+#include <utility>
 
 #include "app/Autoplay.h"
 #include "core/ControlNames.h"
@@ -141,11 +142,12 @@ bool TakeFreeChest(HubTurn& t) {
 }  // namespace
 
 std::vector<HubAction> HubActions() {
-    return {
-        {"claim the quests", ClaimQuests},
-        {"take the free chest", TakeFreeChest},
-        {"start the run", StartRun},
-    };
+    // The quests' rewards and the free chest first, so the gear screens can spend them.
+    std::vector<HubAction> actions = {{"claim the quests", ClaimQuests},
+                                      {"take the free chest", TakeFreeChest}};
+    for (HubAction& a : GearHubActions()) actions.push_back(std::move(a));
+    actions.push_back({"start the run", StartRun});
+    return actions;
 }
 
 }  // namespace app

@@ -76,11 +76,11 @@ void GameManager::FirstEnter() {
 
 void GameManager::StartBattle(bool isArena) {
     arena = isArena;
-    if (!isArena) {
-        ItemList::Clear();
-        // The runes are written as they stand, so the run starts from what is stored.
-        for (int i = 0; i < 3; ++i) Currency::PlusRune(i, 0, true);
-    }
+    if (!isArena) ItemList::Clear();
+    // The runes are written as they stand, so the run starts from what is stored:
+    // a rune put into an arena run is spent too (the arena's loot rolls read it),
+    // not handed back by the next hub's load.
+    for (int i = 0; i < 3; ++i) Currency::PlusRune(i, 0, true);
     respawnCount = 0;
     for (const auto& hook : std::vector(onStartBattle))
         if (hook) hook(isArena);

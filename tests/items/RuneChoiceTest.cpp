@@ -73,4 +73,20 @@ TEST_F(RuneChoiceTest, ANewHubVisitStartsWithoutARune) {
     EXPECT_EQ(GameManager::isActiveRune, (Flags{false, false, false}));
 }
 
+// A rune put in is spent once the battle starts, in the dungeon and in the arena
+// alike (the arena's loot reads it too): the next hub's load does not hand it back.
+class RuneSpentAtTheStart : public RuneChoiceTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(RuneSpentAtTheStart, TheCountIsStoredWithoutTheRune) {
+    Currency::Rune = {0, 2, 0};
+    runes->SelectRune(1);
+    GameManager::StartBattle(GetParam());
+    EXPECT_EQ(core::GameGPS::GetInt("Rune1", -1), 1);
+    Currency::Load();  // the next scene's start
+    EXPECT_EQ(Currency::Rune[1], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(DungeonAndArena, RuneSpentAtTheStart, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Arena" : "Dungeon"; });
+
 }  // namespace
