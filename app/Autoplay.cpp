@@ -273,14 +273,15 @@ platform::Button* Pressable(const char* name) {
     return b;
 }
 
-// Presses the middle of a shown object's rectangle (a button, or a picture that
-// takes taps, like a piece in the bag).
-bool PressAt(GameObject* g) {
+// Presses a shown object's rectangle at a share of its width and height (the
+// middle by default): a button, or a picture that takes taps, like a piece in
+// the bag.
+bool PressAt(GameObject* g, Vec2 at = {0.5f, 0.5f}) {
     if (!g || !g->activeInHierarchy() || S().pointerDown) return false;
     auto* rt = g->GetComponent<platform::RectTransform>();
     if (!rt) return false;
     const platform::Rect r = rt->screenRect();
-    S().pointerAt = {r.x + r.width / 2, r.y + r.height / 2};
+    S().pointerAt = {r.x + r.width * at.x, r.y + r.height * at.y};
     Input::FeedPointer(S().pointerAt);
     Input::FeedPointer(S().pointerAt, 0, true);
     S().pointerDown = true;
@@ -652,8 +653,8 @@ bool CanPress(const char* name) {
 bool Press(const char* name) {
     return app::Press(name);
 }
-bool PressAt(GameObject* g) {
-    return app::PressAt(g);
+bool PressAt(GameObject* g, Vec2 at) {
+    return app::PressAt(g, at);
 }
 void Tap(KeyCode key) {
     app::Tap(key);

@@ -61,8 +61,9 @@ namespace autoplay {
 bool CanPress(const char* name);
 // Presses it (true), or false when it cannot be pressed or a press is in flight.
 bool Press(const char* name);
-// Presses the middle of a shown object (a piece in the bag, say), as Press does.
-bool PressAt(platform::GameObject* g);
+// Presses a shown object (a piece in the bag, say) as Press does, at a share of
+// its width and height from its top left (the middle by default).
+bool PressAt(platform::GameObject* g, platform::Vec2 at = {0.5f, 0.5f});
 // A key down this frame and up the next.
 void Tap(platform::KeyCode key);
 // An object of this name is shown.

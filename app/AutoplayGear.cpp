@@ -81,6 +81,20 @@ items::BagIconView* Better(const std::vector<items::BagIconView*>& gear) {
     return nullptr;
 }
 
+// The pop-up of what was obtained closes with a tap beside its frame (on the
+// dim around it).
+void ClosePopUp() {
+    autoplay::PressAt(platform::GameObject::Find(kNewItemClose), {0.04f, 0.5f});
+}
+
+// A pop-up of what was obtained still shows (a success's, or a quest's): it
+// takes the next tap wherever it lands, so it is closed first.
+bool PopUpInTheWay() {
+    if (!autoplay::Shown(kNewItemClose)) return false;
+    ClosePopUp();
+    return true;
+}
+
 std::string Numbered(const char* name, int i) {
     return name + std::to_string(i);
 }
@@ -96,6 +110,7 @@ bool EquipBetter(HubTurn& t) {
     enum { kOpen, kPick, kEquip, kDone };
     constexpr int kMost = 4;
     if (t.frames == 0) g_equipped = 0;
+    if (PopUpInTheWay()) return false;
     switch (t.phase) {
         case kOpen:
             if (autoplay::Press(kBagButton)) t.Next(kPick);
@@ -134,6 +149,7 @@ bool TakeApart(HubTurn& t) {
     enum { kOpen, kPick, kCard, kConfirm, kDone };
     int& taken = g_takenApart;
     if (t.frames == 0) taken = 0;
+    if (PopUpInTheWay()) return false;
     switch (t.phase) {
         case kOpen:
             if (autoplay::Press(kBagButton)) t.Next(kPick);
@@ -182,6 +198,7 @@ std::string g_upgrading;  // the key of the piece taken off for it
 
 bool UpgradeWorn(HubTurn& t) {
     enum { kChoose, kBag, kSlot, kTakeOff, kClose, kOpen, kPick, kTry, kAfter, kDone };
+    if (PopUpInTheWay()) return false;
     switch (t.phase) {
         case kChoose: {
             auto shop = items::InventoryShop::internal;
@@ -262,7 +279,10 @@ bool UpgradeWorn(HubTurn& t) {
             return false;
         case kAfter:
             if (t.InPhase() < kPanelFrames) return false;
-            if (!autoplay::Press(kNewItemClose)) autoplay::Tap(KeyCode::Escape);
+            if (autoplay::Shown(kNewItemClose))
+                ClosePopUp();
+            else
+                autoplay::Tap(KeyCode::Escape);
             t.Next(kDone);
             return false;
         default:
@@ -304,6 +324,7 @@ int CraftSlotFor() {
 // pop-up closed. The next visit's "put on better pieces" wears it.
 bool CraftOne(HubTurn& t) {
     enum { kOpen, kSlot, kPlate, kTry, kAfter, kDone };
+    if (PopUpInTheWay()) return false;
     switch (t.phase) {
         case kOpen:
             if (autoplay::Press(kCraftButton)) t.Next(kSlot);
@@ -332,7 +353,7 @@ bool CraftOne(HubTurn& t) {
             return false;
         case kAfter:
             if (t.InPhase() < kPanelFrames) return false;
-            autoplay::Press(kNewItemClose);
+            ClosePopUp();
             t.Next(kDone);
             return false;
         default:
@@ -345,6 +366,7 @@ bool CraftOne(HubTurn& t) {
 // it).
 bool PutRuneIn(HubTurn& t) {
     enum { kOpen, kSocket, kChoose, kClose, kDone };
+    if (PopUpInTheWay()) return false;
     switch (t.phase) {
         case kOpen: {
             bool any = false;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameGPS.h"
+#include "core/RunReport.h"
 #include "platform/engine/ClassState.h"
 
 namespace core {
@@ -138,6 +139,8 @@ void Currency::Load(bool testMode) {
             if (h) h();
     } else {
         // The balance lives on the server: logged out, the game shows none.
+        if (const int had = GameGPS::GetInt(kGems, 0); had != 0)
+            RunReport::Emit("gems_cleared", {{"gems", -had}, {"why", "logged out"}});
         GameGPS::SetInt(kGems, 0);
     }
     gold = GameGPS::GetFloat(kGold, gold);

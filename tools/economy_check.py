@@ -6,7 +6,9 @@
 Every line of the run report that changes a balance carries the change, signed,
 in the fields below (the run's payout "loot_granted", the gear screens'
 "gear_upgraded", "gear_crafted", "gear_disassembled", "rune_put_in",
-"rune_taken_out", a chest's "rune_found", and whatever else adds them). The
+"rune_taken_out", a chest's "rune_found", the logged-out player's "gems_cleared",
+and whatever else adds them; a "quest_claimed" line names its "reward" and
+"amount"). The
 check adds them up per balance and compares the sums with `corvath save dump`
 of the same data dir; a fresh player starts with nothing, so they must agree.
 
@@ -31,6 +33,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # "runes" field counts.
 FIELDS = {"gold": "gold", "runeUpgrades": "runeUpgrade", "spareParts": "spareParts",
           "legEssence": "legEssence", "gems": "gems"}
+# A quest claim names its reward and amount instead.
+QUEST_REWARDS = {"gold": "gold", "gems": "gems", "runeUpgrades": "runeUpgrade",
+                 "essence": "legEssence"}
 WORN = ("helmetName", "armorName", "shieldName", "weaponName")
 
 
@@ -110,6 +115,15 @@ def main():
                 by_event[line["event"]][key] += line[field]
         if isinstance(line.get("rune"), int) and isinstance(line.get("runes"), int):
             runes[line["rune"]] += line["runes"]
+        if line["event"] == "quest_claimed":  # {"reward": "gold", "amount": 250}
+            reward, amount = line.get("reward"), line.get("amount", 0)
+            if reward in QUEST_REWARDS:
+                key = QUEST_REWARDS[reward]
+                sums[key] += amount
+                by_event.setdefault("quest_claimed", {}).setdefault(key, 0.0)
+                by_event["quest_claimed"][key] += amount
+            elif reward and reward.startswith("rune"):
+                runes[int(reward[4:])] += amount
     print(f"{a.runs} runs, {lines[-1]['frame']} frames, {len(lines)} report lines")
     for event, amounts in sorted(by_event.items()):
         print(f"  {event:20} " + ", ".join(f"{k} {v:+.2f}" for k, v in amounts.items()))
