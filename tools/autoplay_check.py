@@ -10,7 +10,8 @@
            panel with respawns used; exit 0.
   loop     from a fresh data dir (seed 1, 60000 frames): Init, the hub, level 1
            cleared, the portal, the hub again with the run's items in the bag
-           (the report's granted keys are the bag's new keys) and on to level 2;
+           (the report's granted keys, with the hub's gear actions, are what is
+           held besides the starting gear) and on to level 2;
            gold in the save equals the gold the report says was paid out.
   soak     10 runs in one process (--runs 10): the peak memory of run 10 within
            10 % of run 2's, every return to the loading screen after a battle
@@ -155,14 +156,34 @@ def loop(program, tmp, c):
             events(lines, "shop_bought"):
         for key in g.get("items", []) + ([g["item"]] if g.get("item") else []):
             granted[key] = granted.get(key, 0) + 1
+    # The hub's gear actions change what is held: a piece taken apart goes, an
+    # upgrade replaces its piece by the next level's, a craft adds one; and putting
+    # on better pieces moves the starting gear (up to four pieces) into the bag.
+    for g in events(lines, "gear_disassembled"):
+        granted[g["item"]] = granted.get(g["item"], 0) - 1
+    for g in events(lines, "gear_upgraded"):
+        if g.get("success"):
+            granted[g["item"]] = granted.get(g["item"], 0) - 1
+            new = f"{g['item'].split('[', 1)[0]}[{g['level'] + 1}]"
+            granted[new] = granted.get(new, 0) + 1
+    for g in events(lines, "gear_crafted"):
+        granted[g["item"]] = granted.get(g["item"], 0) + 1
+    granted = {k: n for k, n in granted.items() if n}
     bag = bag_keys(table)
+    for k in ("helmetName", "armorName", "shieldName", "weaponName"):
+        if table.get(k):
+            bag[table[k]] = bag.get(table[k], 0) + 1
     bag.pop("HealthPotion", None)  # the starting potion, and any drunk or found since
-    c.expect(bag == granted,
-             f"the bag's new keys (with what waits on the ground) are the granted ones "
-             f"({bag} / {granted})")
+    missing = {k: n - bag.get(k, 0) for k, n in granted.items() if bag.get(k, 0) < n}
+    extra = sum(n - granted.get(k, 0) for k, n in bag.items() if n > granted.get(k, 0))
+    c.expect(not missing and extra <= 4,
+             f"the held keys (worn, in the bag and on the ground) are the granted ones "
+             f"with the gear actions, besides the starting gear ({bag} / {granted})")
     paid = sum(float(g["gold"]) for g in events(lines, "loot_granted"))
     paid += sum(float(q.get("gold", 0)) for q in events(lines, "quest_claimed"))
     paid += sum(float(b.get("gold", 0)) for b in events(lines, "shop_bought"))
+    for name in ("gear_upgraded", "gear_crafted"):  # spends, signed
+        paid += sum(float(g.get("gold", 0)) for g in events(lines, name))
     gold = float(table.get("gold", "0"))
     c.expect(abs(gold - paid) < 0.01,
              f"gold in the save {gold} = paid out, claimed and from the shop {paid}")
