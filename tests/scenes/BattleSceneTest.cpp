@@ -328,7 +328,9 @@ TEST_P(BattleScene, TheClearedLevelsChestFallsToTheLastDeathAndGivesTheLevelsPie
     EXPECT_GT(g->transform().position().y, HeroAt().y + 5) << "it starts high above";
     for (int i = 0; i < 120 && !chest->isOpen; ++i) {
         Frames(1);
-        if (!chest->isGrounded) EXPECT_FALSE(chest->isOpen) << "opened in the air";
+        if (!chest->isGrounded) {
+            EXPECT_FALSE(chest->isOpen) << "opened in the air";
+        }
     }
     ASSERT_TRUE(chest->isOpen) << "it landed on the hero and opened";
     EXPECT_EQ(g->transform().position().y, HeroAt().y);

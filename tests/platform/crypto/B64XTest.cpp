@@ -48,7 +48,9 @@ TEST(B64X, AnotherKeyDoesNotDecode) {
         EXPECT_NE(B64X::Decrypt(sealed, "other key"), t);
         // The process key is random: over a short text it matches "first key" by
         // chance (one start in 256 for a single byte), over eight bytes never in practice.
-        if (t.size() >= 8) EXPECT_NE(B64X::Decode(sealed), t);
+        if (t.size() >= 8) {
+            EXPECT_NE(B64X::Decode(sealed), t);
+        }
     }
 }
 
