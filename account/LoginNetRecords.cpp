@@ -29,36 +29,30 @@ void to_json(ordered_json& j, const DeleteAccount&) {
     j = ordered_json::object();
 }
 
+namespace {
+
 // Payloads must be objects; Take refuses members of another type.
-static void RequireObject(const nlohmann::json& j) {
-    if (!j.is_object())
-        throw nlohmann::json::type_error::create(302, "an answer payload must be an object",
-                                                 nullptr);
-}
+constexpr const char* kPayload = "an answer payload";
+
+}  // namespace
 
 void from_json(const nlohmann::json& j, LoginNetBackLogin& r) {
-    RequireObject(j);
-    ResponseReader::Take(j, "id", r.id);
-    ResponseReader::Take(j, "liveUserId", r.liveUserId);
+    ResponseReader::TakeAll(j, kPayload, "id", r.id, "liveUserId", r.liveUserId);
 }
 void from_json(const nlohmann::json& j, LoginNetBackVisitorLogin& r) {
-    RequireObject(j);
-    ResponseReader::Take(j, "id", r.id);
-    ResponseReader::Take(j, "token", r.token);
+    ResponseReader::TakeAll(j, kPayload, "id", r.id, "token", r.token);
 }
 void from_json(const nlohmann::json& j, LoginNetBackRefreshToken& r) {
-    RequireObject(j);
-    ResponseReader::Take(j, "expireTime", r.expireTime);
-    ResponseReader::Take(j, "token", r.token);
+    ResponseReader::TakeAll(j, kPayload, "expireTime", r.expireTime, "token", r.token);
 }
 void from_json(const nlohmann::json& j, LoginNetBackRegister&) {
-    RequireObject(j);
+    ResponseReader::RequireObject(j, kPayload);
 }
 void from_json(const nlohmann::json& j, LoginNetBackResetPwd&) {
-    RequireObject(j);
+    ResponseReader::RequireObject(j, kPayload);
 }
 void from_json(const nlohmann::json& j, LoginEmpty&) {
-    RequireObject(j);
+    ResponseReader::RequireObject(j, kPayload);
 }
 
 }  // namespace account

@@ -16,6 +16,12 @@ nlohmann::json ResponseReader::Parse(std::string_view bytes) {
     return core::JsonText::Parse(Text(bytes));
 }
 
+void ResponseReader::RequireObject(const nlohmann::json& j, const char* what) {
+    if (!j.is_object())
+        throw nlohmann::json::type_error::create(302, std::string(what) + " must be an object",
+                                                 nullptr);
+}
+
 void ResponseReader::OutOfRange(const char* key) {
     throw nlohmann::json::out_of_range::create(
         406, std::string("number out of range for member ") + key, nullptr);

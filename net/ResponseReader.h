@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -27,9 +28,33 @@ class ResponseReader {
     template <class T>
     static void Take(const nlohmann::json& j, const char* key, T& out);
 
+    // Reads one record of an answer: refuses a j that is no object (nlohmann's
+    // type_error 302, "<what> must be an object"), then Takes each member in turn,
+    // keys and fields alternating:
+    //   ResponseReader::TakeAll(j, "a pay record", "ks", r.ks, "link", r.link);
+    template <class... KeysAndFields>
+    static void TakeAll(const nlohmann::json& j, const char* what,
+                        KeysAndFields&&... keysAndFields);
+    // The first half of TakeAll alone.
+    static void RequireObject(const nlohmann::json& j, const char* what);
+
   private:
     [[noreturn]] static void OutOfRange(const char* key);
+    static void TakeEach(const nlohmann::json&) {}
+    template <class T, class... Rest>
+    static void TakeEach(const nlohmann::json& j, const char* key, T& out, Rest&&... rest) {
+        Take(j, key, out);
+        TakeEach(j, std::forward<Rest>(rest)...);
+    }
 };
+
+template <class... KeysAndFields>
+void ResponseReader::TakeAll(const nlohmann::json& j, const char* what,
+                             KeysAndFields&&... keysAndFields) {
+    static_assert(sizeof...(KeysAndFields) % 2 == 0, "TakeAll takes keys and fields in pairs");
+    RequireObject(j, what);
+    TakeEach(j, std::forward<KeysAndFields>(keysAndFields)...);
+}
 
 template <class T>
 void ResponseReader::Take(const nlohmann::json& j, const char* key, T& out) {

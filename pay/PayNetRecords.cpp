@@ -24,22 +24,14 @@ void to_json(ordered_json& j, const SetCustomizeConfig& r) {
 namespace {
 
 // Payloads and their parts must be objects; Take refuses members of another type.
-void RequireObject(const nlohmann::json& j) {
-    if (!j.is_object())
-        throw nlohmann::json::type_error::create(302, "a pay record must be an object", nullptr);
-}
+constexpr const char* kRecord = "a pay record";
 
 }  // namespace
 
 void from_json(const nlohmann::json& j, PayNetReward& r) {
-    RequireObject(j);
-    ResponseReader::Take(j, "amount", r.amount);
-    ResponseReader::Take(j, "itemType", r.itemType);
-    ResponseReader::Take(j, "itemCount", r.itemCount);
-    ResponseReader::Take(j, "orderId", r.orderId);
-    ResponseReader::Take(j, "createTime", r.createTime);
-    ResponseReader::Take(j, "customize", r.customize);
-    ResponseReader::Take(j, "iconUrl", r.iconUrl);
+    ResponseReader::TakeAll(j, kRecord, "amount", r.amount, "itemType", r.itemType, "itemCount",
+                            r.itemCount, "orderId", r.orderId, "createTime", r.createTime,
+                            "customize", r.customize, "iconUrl", r.iconUrl);
 }
 void to_json(nlohmann::json& j, const PayNetReward& r) {
     j = {{"amount", r.amount},   {"itemType", r.itemType},     {"itemCount", r.itemCount},
@@ -47,70 +39,48 @@ void to_json(nlohmann::json& j, const PayNetReward& r) {
          {"iconUrl", r.iconUrl}};
 }
 void from_json(const nlohmann::json& j, PayNetGetRewardList& r) {
-    RequireObject(j);
-    ResponseReader::Take(j, "rewards", r.rewards);
+    ResponseReader::TakeAll(j, kRecord, "rewards", r.rewards);
 }
 void from_json(const nlohmann::json& j, PayNetGetClaim& r) {
-    RequireObject(j);
-    ResponseReader::Take(j, "claim_rewards", r.claim_rewards);
-    ResponseReader::Take(j, "rewardTotal", r.rewardTotal);
+    ResponseReader::TakeAll(j, kRecord, "claim_rewards", r.claim_rewards, "rewardTotal",
+                            r.rewardTotal);
 }
 void from_json(const nlohmann::json& j, SetCustomizeConfiCallBack& r) {
-    RequireObject(j);
-    ResponseReader::Take(j, "configKey", r.configKey);
-    ResponseReader::Take(j, "configVersion", r.configVersion);
-    ResponseReader::Take(j, "configVal", r.configVal);
-    ResponseReader::Take(j, "id", r.id);
-    ResponseReader::Take(j, "merchantAppId", r.merchantAppId);
+    ResponseReader::TakeAll(j, kRecord, "configKey", r.configKey, "configVersion", r.configVersion,
+                            "configVal", r.configVal, "id", r.id, "merchantAppId", r.merchantAppId);
 }
 void from_json(const nlohmann::json& j, SetCustomizeConfigCallBack& r) {
-    RequireObject(j);
-    ResponseReader::Take(j, "data", r.data);
+    ResponseReader::TakeAll(j, kRecord, "data", r.data);
 }
 
 void from_json(const nlohmann::json& j, InitializeKey& r) {
-    RequireObject(j);
-    ResponseReader::Take(j, "h5_host", r.h5_host);
-    ResponseReader::Take(j, "host", r.host);
+    ResponseReader::TakeAll(j, kRecord, "h5_host", r.h5_host, "host", r.host);
 }
 void from_json(const nlohmann::json& j, ChannelInfo& r) {
-    RequireObject(j);
-    ResponseReader::Take(j, "channel_code", r.channel_code);
-    ResponseReader::Take(j, "channel_function", r.channel_function);
-    ResponseReader::Take(j, "initialize_key", r.initialize_key);
-    ResponseReader::Take(j, "attribution_code", r.attribution_code);
+    ResponseReader::TakeAll(j, kRecord, "channel_code", r.channel_code, "channel_function",
+                            r.channel_function, "initialize_key", r.initialize_key,
+                            "attribution_code", r.attribution_code);
 }
 void from_json(const nlohmann::json& j, Attributions& r) {
-    RequireObject(j);
-    ResponseReader::Take(j, "attribution", r.attribution);
-    ResponseReader::Take(j, "icon", r.icon);
-    ResponseReader::Take(j, "channel_infos", r.channel_infos);
-    ResponseReader::Take(j, "desc", r.desc);
-    ResponseReader::Take(j, "sort", r.sort);
+    ResponseReader::TakeAll(j, kRecord, "attribution", r.attribution, "icon", r.icon,
+                            "channel_infos", r.channel_infos, "desc", r.desc, "sort", r.sort);
 }
 void from_json(const nlohmann::json& j, PayConfigResp& r) {
-    RequireObject(j);
-    ResponseReader::Take(j, "pay_list", r.pay_list);
-    ResponseReader::Take(j, "original_pay_list", r.original_pay_list);
-    ResponseReader::Take(j, "h5_version", r.h5_version);
-    ResponseReader::Take(j, "attributions", r.attributions);
-    ResponseReader::Take(j, "interface_version", r.interface_version);
+    ResponseReader::TakeAll(j, kRecord, "pay_list", r.pay_list, "original_pay_list",
+                            r.original_pay_list, "h5_version", r.h5_version, "attributions",
+                            r.attributions, "interface_version", r.interface_version);
 }
 void from_json(const nlohmann::json& j, PayLinkResp& r) {
-    RequireObject(j);
-    ResponseReader::Take(j, "ks", r.ks);
-    ResponseReader::Take(j, "link", r.link);
+    ResponseReader::TakeAll(j, kRecord, "ks", r.ks, "link", r.link);
 }
 void from_json(const nlohmann::json& j, Wallet& r) {
-    RequireObject(j);
-    ResponseReader::Take(j, "gem", r.gem);
+    ResponseReader::TakeAll(j, kRecord, "gem", r.gem);
 }
 void from_json(const nlohmann::json& j, ClientData& r) {
-    RequireObject(j);
-    ResponseReader::Take(j, "wallet", r.wallet);
+    ResponseReader::TakeAll(j, kRecord, "wallet", r.wallet);
 }
 void from_json(const nlohmann::json& j, LoadGameData& r) {
-    RequireObject(j);
+    ResponseReader::RequireObject(j, kRecord);
     auto it = j.find("clientData");
     if (it == j.end() || it->is_null()) return;
     ClientData data;

@@ -18,19 +18,11 @@ const platform::ClassState::Registrar kReset("pay::ShopItemCfg", [] { ShopItemCf
 }  // namespace
 
 void from_json(const nlohmann::json& j, ShopItemCfg::Row& r) {
-    if (!j.is_object())
-        throw nlohmann::json::type_error::create(302, "a shop row must be an object", nullptr);
-    using net::ResponseReader;
-    ResponseReader::Take(j, "ProductId", r.ProductId);
-    ResponseReader::Take(j, "ProductTitle", r.ProductTitle);
-    ResponseReader::Take(j, "IapProductId", r.IapProductId);
-    ResponseReader::Take(j, "Price", r.Price);
-    ResponseReader::Take(j, "PriceType", r.PriceType);
-    ResponseReader::Take(j, "propCount", r.propCount);
-    ResponseReader::Take(j, "ProductDescribe", r.ProductDescribe);
-    ResponseReader::Take(j, "FGuiItemUrl", r.FGuiItemUrl);
-    ResponseReader::Take(j, "ItemImageName", r.ItemImageName);
-    ResponseReader::Take(j, "itemType", r.itemType);
+    net::ResponseReader::TakeAll(j, "a shop row", "ProductId", r.ProductId, "ProductTitle",
+                                 r.ProductTitle, "IapProductId", r.IapProductId, "Price", r.Price,
+                                 "PriceType", r.PriceType, "propCount", r.propCount,
+                                 "ProductDescribe", r.ProductDescribe, "FGuiItemUrl", r.FGuiItemUrl,
+                                 "ItemImageName", r.ItemImageName, "itemType", r.itemType);
 }
 
 void to_json(nlohmann::ordered_json& j, const ShopItemCfg::Row& r) {
