@@ -1,6 +1,7 @@
 #include "pay/WebPayManager.h"
 
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -22,6 +23,7 @@
 #include "pay/PurchaseController.h"
 #include "pay/SGameDataManager.h"
 #include "pay/ShopItemCfg.h"
+#include "pay/UnsentGems.h"
 #include "pay/Util.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/Log.h"
@@ -263,9 +265,10 @@ void WebPayManager::RequestRewardList() {
     core::RunReport::Emit("reward_poll");
     // A balance the server did not take goes again, unless it has been replaced since
     // (a login takes the server's balance, and that must not be overwritten).
-    if (auto unsent = std::exchange(unsent_, std::nullopt);
-        unsent && *unsent == core::Currency::gems && !isUploading())
-        SaveGemNum(*unsent);
+    if (!isUploading())
+        if (auto unsent = UnsentGems::Read(record->userId);
+            unsent && unsent->gems == core::Currency::gems)
+            SaveGemNum(unsent->gems);
     lastPollOk_ = false;
     platform::Ref<WebPayManager> self(this);
     Send<PayNetGetRewardList>(
@@ -323,6 +326,7 @@ void WebPayManager::CreditReward(const PayNetReward& reward) {
         Info("order " + net::NetLog::Text(reward.orderId) + " carries no gems; nothing credited");
         return;
     }
+    ServerCredited(reward.itemCount);
     SGameDataManager::AddGems(reward.itemCount);
     core::RunReport::Emit("web_payment_credited",
                           {{"gems", reward.itemCount}, {"balance", core::Currency::gems}});
@@ -349,12 +353,60 @@ void WebPayManager::GetMailHistory(OnMails callback) {
 }
 
 void WebPayManager::GetGemNum(std::function<void(const LoadGameData& data)> callback) {
-    PayManager::LoadData([callback = std::move(callback)](bool ok, const LoadGameData& data) {
-        if (ok && callback) callback(data);
+    const auto account = PayAccount::LoginIdNumber();
+    const int confirmed = confirmedUploads_;
+    platform::Ref<WebPayManager> self(this);
+    PayManager::LoadData([self, account, confirmed, callback = std::move(callback)](
+                             bool ok, const LoadGameData& data) {
+        if (!ok) return;
+        LoadGameData held = data;
+        if (self && held.clientData)
+            held.clientData->wallet.gem =
+                self->TakeServerBalance(account, confirmed, held.clientData->wallet.gem);
+        if (callback) callback(held);
     });
 }
 
+int WebPayManager::TakeServerBalance(std::optional<int32_t> account, int confirmedAtSend,
+                                     int serverGems) {
+    if (!account || PayAccount::LoginIdNumber() != account) return serverGems;
+    if (confirmedUploads_ != confirmedAtSend) {
+        Info("the server's balance " + std::to_string(serverGems) +
+             " may be older than the upload confirmed meanwhile; the game keeps " +
+             std::to_string(core::Currency::gems));
+        return core::Currency::gems;
+    }
+    server_ = ServerBalance{*account, serverGems};
+    auto mark = UnsentGems::Read(*account);
+    if (!mark) return serverGems;
+    switch (mark->Resolve(serverGems)) {
+        case UnsentGems::Outcome::Confirmed:
+            Info("the server holds the unsent balance " + std::to_string(mark->gems) + " already");
+            UnsentGems::Clear(*account);
+            return serverGems;
+        case UnsentGems::Outcome::Send:
+            Info("the server has not had the balance " + std::to_string(mark->gems) +
+                 "; sending it");
+            SaveGemNum(mark->gems);
+            return mark->gems;
+        case UnsentGems::Outcome::Superseded:
+            break;
+    }
+    platform::log::Warn(std::string(kTag) + ": the server's balance moved from " +
+                        (mark->base ? std::to_string(*mark->base) : std::string("an unknown one")) +
+                        " to " + std::to_string(serverGems) + " while " +
+                        std::to_string(mark->gems) + " was unsent; the server's balance stands");
+    UnsentGems::Clear(*account);
+    return serverGems;
+}
+
+bool WebPayManager::hasUnsentBalance() const {
+    auto account = PayAccount::LoginIdNumber();
+    return account && UnsentGems::Read(*account).has_value();
+}
+
 void WebPayManager::SaveGemNum(int num) {
+    MarkUnsent(num);
     // Two uploads on the way at once could reach the server in either order, and the
     // last to arrive is what it keeps.
     if (uploading_) {
@@ -364,18 +416,61 @@ void WebPayManager::SaveGemNum(int num) {
     SendUpload(num);
 }
 
+void WebPayManager::MarkUnsent(int num) {
+    auto account = PayAccount::LoginIdNumber();
+    if (!account) return;  // an upload that names nobody is nobody's balance
+    if (num < 0) {
+        Info("a negative balance is not kept for the server, which takes none");
+        return;
+    }
+    UnsentGems mark;
+    mark.gems = num;
+    // The balance the change was made from: an older mark's (nothing confirmed since),
+    // else the server's as last heard.
+    if (auto held = UnsentGems::Read(*account); held && held->base)
+        mark.base = held->base;
+    else if (server_ && server_->account == *account)
+        mark.base = server_->gems;
+    UnsentGems::Write(*account, mark);
+}
+
 void WebPayManager::SendUpload(int num) {
     uploading_ = true;
+    const auto account = PayAccount::LoginIdNumber();
     platform::Ref<WebPayManager> self(this);
-    PayManager::UpLoadData(num, [self, num](bool ok) {
+    PayManager::UpLoadData(num, [self, num, account](bool ok) {
         if (!self) return;
         self->uploading_ = false;
-        if (ok)
-            self->unsent_.reset();
-        else if (!self->nextUpload_)
-            self->unsent_ = num;
+        if (ok && account) self->OnUploadConfirmed(*account, num);
         if (auto next = std::exchange(self->nextUpload_, std::nullopt)) self->SendUpload(*next);
     });
+}
+
+void WebPayManager::OnUploadConfirmed(int32_t account, int num) {
+    ++confirmedUploads_;
+    server_ = ServerBalance{account, num};
+    auto mark = UnsentGems::Read(account);
+    if (!mark) return;
+    if (mark->gems == num) {
+        UnsentGems::Clear(account);
+    } else {
+        mark->base = num;  // a later change waits, made from what the server now holds
+        UnsentGems::Write(account, *mark);
+    }
+}
+
+void WebPayManager::ServerCredited(int gems) {
+    auto account = PayAccount::LoginIdNumber();
+    if (!account) return;
+    auto add = [gems](int to) {
+        return to > std::numeric_limits<int>::max() - gems ? std::numeric_limits<int>::max()
+                                                           : to + gems;
+    };
+    if (server_ && server_->account == *account) server_->gems = add(server_->gems);
+    if (auto mark = UnsentGems::Read(*account); mark && mark->base) {
+        mark->base = add(*mark->base);
+        UnsentGems::Write(*account, *mark);
+    }
 }
 
 // --- web payment

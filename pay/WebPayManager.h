@@ -81,8 +81,10 @@ class WebPayManager : public platform::Component {
     bool isRequesting() const { return inFlight_ > 0; }
     // A gem upload is on its way (or waiting for the one that is).
     bool isUploading() const { return uploading_ || nextUpload_.has_value(); }
-    // The last balance sent was refused or lost; the next poll sends it again.
-    bool hasUnsentBalance() const { return unsent_.has_value(); }
+    // The logged-in account has a balance the server has not confirmed (UnsentGems):
+    // on its way, or refused or lost, and then sent again with the next poll and the
+    // next login.
+    bool hasUnsentBalance() const;
 
     // --- remote configuration
     // Asks for "Shop" with the stored version. A new catalogue is stored (when it
@@ -105,13 +107,24 @@ class WebPayManager : public platform::Component {
 
     // --- mail, gems
     void GetMailHistory(OnMails callback);
-    // Calls back on success only.
+    // Loads the logged-in account's balance; calls back on success only, with the
+    // balance the game is to hold. That is the server's, except where the game has
+    // a change the server has not confirmed (UnsentGems), which first meets it:
+    // - the server holds the marked balance already: the mark goes;
+    // - the server still holds the balance the change was made from: the marked
+    //   balance is handed back instead and sent again;
+    // - the server's balance moved meanwhile (another device, a claim the game did
+    //   not hear of): the server's stands, the mark goes, with a warning;
+    // and except where an upload was confirmed while the load was on its way (its
+    // answer may be older): the game's balance is handed back.
     void GetGemNum(std::function<void(const LoadGameData& data)> callback);
     // Sends the whole balance as the server's new value. One upload at a time: a
     // balance that changes while one is on its way goes out when it is back, so the
-    // server never ends on an older value than the last one sent. A balance the
-    // server did not take goes again with the next poll while it is still the
-    // balance (a claimed payment must not be lost with a dropped connection).
+    // server never ends on an older value than the last one sent. While an account is
+    // logged in, the balance is marked unsent in the stored settings before it goes
+    // and the mark is cleared only by the server's confirmation; a marked balance
+    // goes again with the next poll while it is still the balance, and with the next
+    // login of the account (GetGemNum), in this run or a later one.
     void SaveGemNum(int num);
 
     // --- web payment
@@ -152,13 +165,26 @@ class WebPayManager : public platform::Component {
 
     net::PlainRequestClientDef def_;
     void SendUpload(int num);
+    void MarkUnsent(int num);
+    void OnUploadConfirmed(int32_t account, int num);
+    // What a loaded server balance becomes (see GetGemNum).
+    int TakeServerBalance(std::optional<int32_t> account, int confirmedAtSend, int serverGems);
+    // The server added claimed gems itself.
+    void ServerCredited(int gems);
 
     int inFlight_ = 0;
     bool lastPollOk_ = false;
     std::set<std::string> creditedOrders_;
     bool uploading_ = false;
     std::optional<int> nextUpload_;
-    std::optional<int> unsent_;
+    // The server's balance as last heard in this run (a load, a confirmed upload, a
+    // claim), and whose: what a change is made from.
+    struct ServerBalance {
+        int32_t account = 0;
+        int gems = 0;
+    };
+    std::optional<ServerBalance> server_;
+    int confirmedUploads_ = 0;
 };
 
 }  // namespace pay

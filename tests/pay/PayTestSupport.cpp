@@ -6,6 +6,8 @@
 #include "net/LoginNetType.h"
 #include "net/NetClient.h"
 #include "net/PayNetType.h"
+#include "pay/ParamConfigs.h"
+#include "pay/PayBoot.h"
 #include "pay/PayManager.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/Engine.h"
@@ -36,6 +38,10 @@ void StepFrames(int frames) {
 }
 
 void PrefsTest::SetUp() {
+    OpenStore();
+}
+
+void PrefsTest::OpenStore() {
     platform::Paths::SetDataDir(dir.path());
     ASSERT_TRUE(platform::PlayerPrefs::Open(dir.path() / "settings.db"));
 }
@@ -51,6 +57,10 @@ void PayServerTest::SetUp() {
     server = std::make_unique<testsupport::BackendServer>(options);
     ASSERT_TRUE(server->Running());
     server->UseFromClient();
+    UseTestAccount();
+}
+
+void PayServerTest::UseTestAccount() {
     pay::PayAccount::Use({[this] { return accountId; },
                           [] { return std::string("hero@example.com"); },
                           [this] {
@@ -100,6 +110,34 @@ int PayServerTest::ServerGems() {
     });
     StepUntil([&] { return gems.has_value(); });
     return gems.value_or(-1);
+}
+
+void PayServerTest::SetServerGems(int gems) {
+    std::optional<bool> done;
+    pay::PayManager::UpLoadData(gems, [&](bool ok) { done = ok; });
+    ASSERT_TRUE(StepUntil([&] { return done.has_value(); }));
+    ASSERT_TRUE(*done) << "the server did not take " << gems;
+}
+
+void PayServerTest::SealedRequestsFail() {
+    pay::ParamConfigs configs = pay::ParamConfigs::instance();
+    backend = configs.h5_tss_url;
+    configs.h5_tss_url = "https://127.0.0.1:1";  // nothing listens on port 1
+    pay::ParamConfigs::Set(configs);
+}
+
+void PayServerTest::SealedRequestsWorkAgain() {
+    pay::ParamConfigs configs = pay::ParamConfigs::instance();
+    configs.h5_tss_url = backend;
+    pay::ParamConfigs::Set(configs);
+}
+
+void PayServerTest::RestartGame() {
+    platform::ClassState::ResetAll();  // the settings close without a save
+    OpenStore();
+    server->UseFromClient();
+    UseTestAccount();
+    pay::ConnectToBoot();
 }
 
 void PayServerTest::WriteConfig(const std::string& key, int version, const std::string& value) {

@@ -28,12 +28,15 @@ class PrefsTest : public testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+    // The data dir and its settings store (again after a reset).
+    void OpenStore();
     testsupport::TempDir dir;
 };
 
 class PayServerTest : public PrefsTest {
   protected:
     void SetUp() override;
+    void UseTestAccount();
     // Extra command-line words for the server (--allow-config-set ...).
     virtual std::string ServerArgs() const { return ""; }
 
@@ -47,11 +50,21 @@ class PayServerTest : public PrefsTest {
                             bool paid = true);
     // The account's gem balance on the server (-1 when it cannot be read).
     int ServerGems();
+    // Sets it as another device would (the pay side hears nothing of it).
+    void SetServerGems(int gems);
+    // From now on the sealed pay requests (balance load and upload, pay link) find
+    // nothing listening, as offline; the plain ones (poll, claim, mail) go on.
+    void SealedRequestsFail();
+    void SealedRequestsWorkAgain();
+    // The game ends without a word (nothing saved on the way out) and starts again over
+    // the same data dir, with the same login and the pay side plugged in as at boot.
+    void RestartGame();
     // Writes a configuration value on the server (needs --allow-config-set).
     void WriteConfig(const std::string& key, int version, const std::string& value);
 
     std::unique_ptr<testsupport::BackendServer> server;
     std::string accountId;
+    std::string backend;   // the address the sealed requests had before they failed
     bool allowBuy = true;  // what the purchase gate answers
     int gateCalls = 0;     // how often it was asked
 };

@@ -203,14 +203,15 @@ TEST_F(WebPayTest, TheGemBalanceIsReplacedOnTheServerAndReadBack) {
 }
 
 TEST_F(WebPayTest, ABalanceTheServerDidNotTakeGoesAgainWithTheNextPoll) {
-    const std::string id = LogIn("retry@example.com");
-    // The server refuses the upload after a gain (here: it does not know the id sent).
-    accountId = "999999999";
+    LogIn("retry@example.com");
+    // The upload after a gain gets no answer (the poll's requests still do).
+    pay();
+    SealedRequestsFail();
     pay::SGameDataManager::AddGems(3000);
     ASSERT_TRUE(StepUntil([&] { return !pay().isUploading(); }));
     EXPECT_TRUE(pay().hasUnsentBalance());
 
-    accountId = id;
+    SealedRequestsWorkAgain();
     pay().RequestRewardList();
     ASSERT_TRUE(StepUntil([&] { return !pay().isRequesting() && !pay().isUploading(); }));
     EXPECT_EQ(ServerGems(), 3000);
