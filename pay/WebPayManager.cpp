@@ -392,6 +392,14 @@ int WebPayManager::TakeServerBalance(std::optional<int32_t> account, int confirm
         case UnsentGems::Outcome::Superseded:
             break;
     }
+    if (uploading_) {
+        // The server will end on the balance on its way (the last writer wins); its
+        // answer settles the mark.
+        Info("the server's balance " + std::to_string(serverGems) +
+             " is about to be replaced by the upload on its way; the game keeps " +
+             std::to_string(core::Currency::gems));
+        return core::Currency::gems;
+    }
     platform::log::Warn(std::string(kTag) + ": the server's balance moved from " +
                         (mark->base ? std::to_string(*mark->base) : std::string("an unknown one")) +
                         " to " + std::to_string(serverGems) + " while " +
@@ -427,10 +435,13 @@ void WebPayManager::MarkUnsent(int num) {
     mark.gems = num;
     // The balance the change was made from: an older mark's (nothing confirmed since),
     // else the server's as last heard.
-    if (auto held = UnsentGems::Read(*account); held && held->base)
+    auto held = UnsentGems::Read(*account);
+    if (held && held->base)
         mark.base = held->base;
     else if (server_ && server_->account == *account)
         mark.base = server_->gems;
+    // A retry of the same balance (every poll while offline) has its mark already.
+    if (held && held->gems == mark.gems && held->base == mark.base) return;
     UnsentGems::Write(*account, mark);
 }
 

@@ -114,7 +114,9 @@ class WebPayManager : public platform::Component {
     // - the server still holds the balance the change was made from: the marked
     //   balance is handed back instead and sent again;
     // - the server's balance moved meanwhile (another device, a claim the game did
-    //   not hear of): the server's stands, the mark goes, with a warning;
+    //   not hear of): the server's stands, the mark goes, with a warning; unless an
+    //   upload is on its way, which will replace it: the game's balance is handed
+    //   back and the upload's answer settles the mark;
     // and except where an upload was confirmed while the load was on its way (its
     // answer may be older): the game's balance is handed back.
     void GetGemNum(std::function<void(const LoadGameData& data)> callback);
