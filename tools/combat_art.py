@@ -17,9 +17,9 @@ Run it after changing a drawing; the files it writes are checked in.
 import math
 import os
 import random
-import struct
 import sys
-import zlib
+
+from pixel_canvas import Grid, write_png
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SPRITES = os.path.join(ROOT, "assets", "sprites")
@@ -27,30 +27,13 @@ OUTLINE = "#1b1420"
 
 
 # ---------------------------------------------------------------- canvas
-class Img:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.p = [[None] * w for _ in range(h)]
-
-    def copy(self):
-        o = Img(self.w, self.h)
-        o.p = [row[:] for row in self.p]
-        return o
+class Img(Grid):
+    """Cells of '#rrggbb[aa]' strings, None transparent; points round to the nearest cell."""
 
     def set(self, x, y, c):
         x, y = int(round(x)), int(round(y))
-        if c is not None and 0 <= x < self.w and 0 <= y < self.h:
-            self.p[y][x] = c
-
-    def get(self, x, y):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            return self.p[y][x]
-        return None
-
-    def rect(self, x0, y0, x1, y1, c):
-        for y in range(int(y0), int(y1) + 1):
-            for x in range(int(x0), int(x1) + 1):
-                self.set(x, y, c)
+        if c is not None and self.inside(x, y):
+            self.px[y][x] = c
 
     def pts(self, pts, c):
         for x, y in pts:
@@ -81,7 +64,7 @@ class Img:
                     self.set(x, y, c)
 
     def outline(self, c=OUTLINE, diagonal=False):
-        src = [row[:] for row in self.p]
+        src = [row[:] for row in self.px]
         nb = [(1, 0), (-1, 0), (0, 1), (0, -1)]
         if diagonal:
             nb += [(1, 1), (-1, 1), (1, -1), (-1, -1)]
@@ -92,49 +75,30 @@ class Img:
                 for dx, dy in nb:
                     xx, yy = x + dx, y + dy
                     if 0 <= xx < self.w and 0 <= yy < self.h and src[yy][xx] is not None and src[yy][xx] != c:
-                        self.p[y][x] = c
+                        self.px[y][x] = c
                         break
 
     def shifted(self, dx, dy):
         o = Img(self.w, self.h)
         for y in range(self.h):
             for x in range(self.w):
-                o.set(x + dx, y + dy, self.p[y][x])
-        return o
-
-    def flipped(self):
-        o = Img(self.w, self.h)
-        for y in range(self.h):
-            for x in range(self.w):
-                o.p[y][self.w - 1 - x] = self.p[y][x]
-        return o
-
-    def rotated_cw(self):
-        o = Img(self.h, self.w)
-        for y in range(self.h):
-            for x in range(self.w):
-                o.p[x][self.h - 1 - y] = self.p[y][x]
+                o.set(x + dx, y + dy, self.px[y][x])
         return o
 
     def mapped(self, fn):
         o = self.copy()
         for y in range(self.h):
             for x in range(self.w):
-                if o.p[y][x] is not None:
-                    o.p[y][x] = fn(o.p[y][x])
+                if o.px[y][x] is not None:
+                    o.px[y][x] = fn(o.px[y][x])
         return o
 
     def over(self, top, dx=0, dy=0):
         for y in range(top.h):
             for x in range(top.w):
-                if top.p[y][x] is not None:
-                    self.set(x + dx, y + dy, top.p[y][x])
+                if top.px[y][x] is not None:
+                    self.set(x + dx, y + dy, top.px[y][x])
         return self
-
-    def bounds(self):
-        ys = [y for y in range(self.h) for x in range(self.w) if self.p[y][x] is not None]
-        xs = [x for y in range(self.h) for x in range(self.w) if self.p[y][x] is not None]
-        return (min(xs), min(ys), max(xs), max(ys)) if xs else (0, 0, 0, 0)
 
 
 def hexrgba(c):
@@ -179,7 +143,7 @@ WRITTEN = []
 
 def write(name, img, comment, pivot=(0.5, 0.5), ppu=16):
     colours = []
-    for row in img.p:
+    for row in img.px:
         for c in row:
             if c is not None and c not in colours:
                 colours.append(c)
@@ -189,7 +153,7 @@ def write(name, img, comment, pivot=(0.5, 0.5), ppu=16):
         img = quantised(img, step)
         step *= 2
         colours = []
-        for row in img.p:
+        for row in img.px:
             for c in row:
                 if c is not None and c not in colours:
                     colours.append(c)
@@ -200,7 +164,7 @@ def write(name, img, comment, pivot=(0.5, 0.5), ppu=16):
     for c in colours:
         lines.append("%s = %s" % (key[c], c))
     lines.append("pixels:")
-    for row in img.p:
+    for row in img.px:
         lines.append("".join(key[c] if c is not None else "." for c in row))
     path = os.path.join(SPRITES, name + ".txt")
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -212,20 +176,6 @@ def write(name, img, comment, pivot=(0.5, 0.5), ppu=16):
 def fmt(v):
     s = ("%.4f" % v).rstrip("0").rstrip(".")
     return s if s else "0"
-
-
-def png(path, rows):
-    """rows: list of lists of (r, g, b, a)."""
-    h, w = len(rows), len(rows[0])
-    raw = b"".join(b"\x00" + bytes(v for px in row for v in px) for row in rows)
-
-    def chunk(t, d):
-        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 def preview(dirname, prefix, scale=4, per_row=12):
@@ -243,7 +193,7 @@ def preview(dirname, prefix, scale=4, per_row=12):
         ox, oy = (k % cols) * cw + 2, (k // cols) * ch + 2
         for y in range(img.h):
             for x in range(img.w):
-                c = img.p[y][x]
+                c = img.px[y][x]
                 if c is None:
                     continue
                 r, g, b, a = hexrgba(c)
@@ -254,7 +204,7 @@ def preview(dirname, prefix, scale=4, per_row=12):
                         rows[oy + y * scale + yy][ox + x * scale + xx] = (
                             int(px[0] + (r - px[0]) * t), int(px[1] + (g - px[1]) * t),
                             int(px[2] + (b - px[2]) * t), 255)
-    png(os.path.join(dirname, prefix.replace("/", "_") + ".png"), rows)
+    write_png(os.path.join(dirname, prefix.replace("/", "_") + ".png"), rows)
 
 
 # ---------------------------------------------------------------- goblins
@@ -553,7 +503,7 @@ def read_map(name):
     for y, row in enumerate(rows):
         for x, ch in enumerate(row):
             if ch != ".":
-                im.p[y][x] = pal[ch]
+                im.px[y][x] = pal[ch]
     return im
 
 
@@ -1180,7 +1130,7 @@ def gain_icons():
     for y in range(16):
         for x in range(16):
             if math.hypot(x - 7.5, y - 7.5) < 1.9:
-                im.p[y][x] = None
+                im.px[y][x] = None
     im.outline()
     out["Parts"] = im
     im = Img(16, 16)
@@ -1197,7 +1147,7 @@ def gain_icons():
     im.rect(6, 3, 9, 5, None)
     for y in range(3, 6):
         for x in range(6, 10):
-            im.p[y][x] = None
+            im.px[y][x] = None
     im.rect(4, 8, 11, 8, "#c4ced9")
     im.outline()
     out["Armor"] = im

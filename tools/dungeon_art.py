@@ -17,73 +17,33 @@ Everything is drawn from fixed seeds and from the hand-drawn files beside it
 the same files. Run it after changing this script; the files are checked in.
 """
 import colorsys
-import os
 import random
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SPRITES = os.path.join(ROOT, "assets", "sprites")
+import pixel_canvas
+from pixel_canvas import Canvas, rgba, shade
+
 CHARS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
 
 
 # ---- pixel maps ------------------------------------------------------------
 
-def hex_rgba(h):
-    h = h.lstrip("#")
-    return (int(h[0:2], 16), int(h[2:4], 16), int(h[4:6], 16), int(h[6:8], 16) if len(h) > 6 else 255)
-
-
 def read_map(name):
     """A pixel map as (header line, rows of RGBA tuples or None for '.')."""
-    palette, rows, header, mode = {}, [], None, None
-    with open(os.path.join(SPRITES, name + ".txt")) as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if line.startswith("//") or not line.strip() and mode != "pixels":
-                continue
-            if header is None:
-                header = line
-            elif line == "palette:":
-                mode = "palette"
-            elif line == "pixels:":
-                mode = "pixels"
-            elif mode == "palette":
-                key, value = line.split("=")
-                palette[key.strip()] = hex_rgba(value.strip())
-            elif mode == "pixels" and line:
-                rows.append([None if c == "." else palette[c] for c in line])
-    return header, rows
+    header, canvas = pixel_canvas.read_map(name)
+    return header, canvas.px
 
 
 def write_map(name, comment, rows, header="sprite ppu=16 scale=1"):
-    colours = []
-    for row in rows:
-        for c in row:
-            if c is not None and c not in colours:
-                colours.append(c)
-    assert len(colours) <= len(CHARS), name
-    key = {c: CHARS[i] for i, c in enumerate(colours)}
-    lines = ["// " + line for line in comment.split("\n")] + [header, "palette:"]
-    for c in colours:
-        text = "#%02x%02x%02x" % c[:3] + ("" if c[3] == 255 else "%02x" % c[3])
-        lines.append("%s = %s" % (key[c], text))
-    lines.append("pixels:")
-    lines += ["".join("." if c is None else key[c] for c in row) for row in rows]
-    path = os.path.join(SPRITES, name + ".txt")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write("\n".join(lines) + "\n")
+    pixel_canvas.write_map(name, comment, Canvas.from_rows(rows), header, chars=CHARS)
 
 
 def from_art(art, palette):
     """Rows of characters and a character -> '#rrggbb' table to RGBA rows."""
-    return [[None if ch == "." else hex_rgba(palette[ch]) for ch in row] for row in art]
-
-
-def shade(c, k):
-    return (min(255, round(c[0] * k)), min(255, round(c[1] * k)), min(255, round(c[2] * k)), c[3])
+    return Canvas.from_art(art, palette).px
 
 
 def mix(a, b, t):
+    """a blended towards b by t, keeping a's alpha."""
     return tuple(round(a[i] + (b[i] - a[i]) * t) for i in range(3)) + (a[3],)
 
 
@@ -94,7 +54,7 @@ def luma(c):
 def recolour(rows, ramp, keep=()):
     """Each colour to the ramp (dark to light, '#rrggbb') by its brightness among
     the picture's colours; colours in keep stay."""
-    ramp = [hex_rgba(h) for h in ramp]
+    ramp = [rgba(h) for h in ramp]
     colours = sorted({c for row in rows for c in row if c is not None and c[:3] not in keep},
                      key=luma)
     lo, hi = luma(colours[0]), luma(colours[-1])
@@ -125,7 +85,7 @@ def wood_floor(variant):
     """Four boards a tile, running on past the tile's edges; now and then a joint
     with its two nails, and a soft grain."""
     rnd = random.Random(100 + variant)
-    pal = {k: hex_rgba(v) for k, v in WOOD.items()}
+    pal = {k: rgba(v) for k, v in WOOD.items()}
     rows = [[None] * 16 for _ in range(16)]
     for plank in range(4):
         y0 = plank * 4
@@ -175,14 +135,14 @@ PEBBLE = dict(dark="#514a42", mid="#7d7468", light="#9b9286")
 def dirt_floor(variant):
     """Packed earth in soft clumps, a pebble or two, a crack or a root."""
     rnd = random.Random(200 + variant)
-    earth = [hex_rgba(h) for h in DIRT]
+    earth = [rgba(h) for h in DIRT]
     # clumps of 2 x 2 texels, smoothed a little by their neighbours
     tone = [[min(4, max(0, int(rnd.gauss(2, 0.8)))) for _ in range(8)] for _ in range(8)]
     rows = [[earth[tone[y // 2][x // 2]] for x in range(16)] for y in range(16)]
     for _ in range(10):
         x, y = rnd.randrange(16), rnd.randrange(16)
         rows[y][x] = earth[max(0, min(4, tone[y // 2][x // 2] + rnd.choice((-1, 1))))]
-    pebble = {k: hex_rgba(v) for k, v in PEBBLE.items()}
+    pebble = {k: rgba(v) for k, v in PEBBLE.items()}
     for _ in range(variant % 3):
         x, y = rnd.randrange(1, 14), rnd.randrange(1, 14)
         rows[y][x] = pebble["light"]
@@ -196,7 +156,7 @@ def dirt_floor(variant):
     if variant == 3:  # a root across
         y = rnd.randrange(5, 11)
         for x in range(16):
-            rows[y][x] = hex_rgba("#35200f")
+            rows[y][x] = rgba("#35200f")
             if rnd.random() < 0.25:
                 y = min(14, max(2, y + rnd.choice((-1, 1))))
     return rows
@@ -236,7 +196,7 @@ def crystal(frame, light, mid, dark, deep):
     table = {ICE[0]: light, ICE[1]: mid, ICE[2]: dark, ICE[3]: deep}
     out = []
     for row in rows:
-        out.append([c if c is None else (hex_rgba(table[c[:3]]) if c[:3] in table else c)
+        out.append([c if c is None else (rgba(table[c[:3]]) if c[:3] in table else c)
                     for c in row])
     return out
 

@@ -8,54 +8,15 @@ the yield arrow and the stone tablet a rune rests on.
 Run it after changing a drawing below; the files it writes are checked in.
 """
 import math
-import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from pixel_canvas import LetterCanvas as Canvas
+
 OUTLINE = "#1b1420"
 
 
-class Canvas:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [["." for _ in range(w)] for _ in range(h)]
-
-    def set(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def get(self, x, y):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            return self.px[y][x]
-        return "."
-
-    def fill(self, inside, colour):
-        """Sets every pixel whose centre `inside(x, y)` accepts to `colour(x, y)`."""
-        for y in range(self.h):
-            for x in range(self.w):
-                cx, cy = x + 0.5, y + 0.5
-                if inside(cx, cy):
-                    self.set(x, y, colour(cx, cy) if callable(colour) else colour)
-
-    def outline(self, letter="K", diagonal=False):
-        """A dark pixel on every empty pixel beside a drawn one."""
-        steps = [(1, 0), (-1, 0), (0, 1), (0, -1)]
-        if diagonal:
-            steps += [(1, 1), (1, -1), (-1, 1), (-1, -1)]
-        mark = [(x, y) for y in range(self.h) for x in range(self.w)
-                if self.px[y][x] == "." and
-                any(self.get(x + dx, y + dy) not in (".", letter) for dx, dy in steps)]
-        for x, y in mark:
-            self.set(x, y, letter)
-
-    def write(self, name, comment, palette, header):
-        used = sorted({c for row in self.px for c in row} - {"."})
-        lines = ["// " + comment + " (tools/gear_art.py)", "sprite " + header, "palette:"]
-        lines += ["%s = %s" % (k, palette[k]) for k in used]
-        lines.append("pixels:")
-        lines += ["".join(row) for row in self.px]
-        path = os.path.join(ROOT, "assets", "sprites", name + ".txt")
-        with open(path, "w") as f:
-            f.write("\n".join(lines) + "\n")
+def write(c, name, comment, pal, header):
+    """assets/sprites/<name>.txt, its comment naming this script."""
+    c.write(name, comment + " (tools/gear_art.py)", pal, "sprite " + header)
 
 
 # ---- legendary essence: a glowing amber shard with a spark ---------------------
@@ -89,7 +50,7 @@ def essence():
     c.set(13, 3, "W")
     for x in (3, 12):
         c.set(x, 13, "g")
-    c.write("Items/Essence", "Legendary essence: an amber shard that glows", pal,
+    write(c, "Items/Essence", "Legendary essence: an amber shard that glows", pal,
             "ppu=16 scale=1 pivot=0.5,0.5")
 
 
@@ -124,7 +85,7 @@ def upgrade_socket():
         lit = (x, y - 1) not in cells or (x - 1, y) not in cells
         dark = (x, y + 1) not in cells or (x + 1, y) not in cells
         c.set(x, y, "H" if lit and not dark else "p" if dark and not lit else "P")
-    c.write("Items/UpgradeSocket", "The upgrade's empty socket: pick a piece in the bag", pal,
+    write(c, "Items/UpgradeSocket", "The upgrade's empty socket: pick a piece in the bag", pal,
             "ppu=16 scale=1 pivot=0.5,0.5")
 
 
@@ -144,7 +105,7 @@ def check():
     for i in range(6):
         for t in (0, 1):
             c.set(6 + i, 8 - i + t, "W")
-    c.write("UI/CraftCheck", "The tick on the chosen slot", pal, "ppu=16 scale=2 pivot=0.5,0.5")
+    write(c, "UI/CraftCheck", "The tick on the chosen slot", pal, "ppu=16 scale=2 pivot=0.5,0.5")
 
 
 # ---- the glow around the chosen rarity: tinted by the rarity, nine-sliced ------------
@@ -160,7 +121,7 @@ def rarity_glow():
                 continue
             c.set(x, y, "W" if d == 1 else "a" if d == 0 else "b" if d == 2 else
                   "c" if d == 3 else ".")
-    c.write("UI/CraftGlow", "The glow around a chosen rarity, tinted by it; nine-sliced", pal,
+    write(c, "UI/CraftGlow", "The glow around a chosen rarity, tinted by it; nine-sliced", pal,
             "ppu=16 scale=2 border=5,5,5,5")
 
 
@@ -176,7 +137,7 @@ def yield_arrow():
 
     c.fill(arrow, lambda x, y: "Y" if y < 5.5 else "G" if y < 7.5 else "g")
     c.outline()
-    c.write("UI/CraftArrow", "The arrow from a piece to what it yields", pal,
+    write(c, "UI/CraftArrow", "The arrow from a piece to what it yields", pal,
             "ppu=16 scale=2 pivot=0.5,0.5")
 
 
@@ -205,7 +166,7 @@ def rune_tablet():
 
     c.fill(tablet, shade)
     c.outline()
-    c.write("UI/CraftTablet", "The stone tablet a rune rests on", pal,
+    write(c, "UI/CraftTablet", "The stone tablet a rune rests on", pal,
             "ppu=16 scale=1 pivot=0.5,0.5")
 
 

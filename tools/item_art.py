@@ -10,6 +10,8 @@ import json
 import os
 import sys
 
+from pixel_canvas import Grid
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CELL = 16  # icon texels per bag cell
 
@@ -112,25 +114,13 @@ SHAPES = {"size1x1": (1, 1), "size2x1": (2, 1), "size2x2": (2, 2), "size1x3": (1
 
 
 # ---- a tiny canvas of materials -------------------------------------------
-class Canvas:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[None] * w for _ in range(h)]
+class Canvas(Grid):
+    """Cells of material letters (MATS below), None empty; points round to the nearest cell."""
 
     def set(self, x, y, m):
         x, y = int(round(x)), int(round(y))
-        if 0 <= x < self.w and 0 <= y < self.h:
+        if self.inside(x, y):
             self.px[y][x] = m
-
-    def get(self, x, y):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            return self.px[y][x]
-        return None
-
-    def rect(self, x0, y0, x1, y1, m):
-        for y in range(int(y0), int(y1) + 1):
-            for x in range(int(x0), int(x1) + 1):
-                self.set(x, y, m)
 
     def ellipse(self, cx, cy, rx, ry, m, y_from=None, y_to=None):
         for y in range(self.h):
@@ -158,19 +148,6 @@ class Canvas:
         for i in range(n + 1):
             t = i / n
             self.set(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, m)
-
-    def mirror_x(self):
-        c = Canvas(self.w, self.h)
-        for y in range(self.h):
-            c.px[y] = list(reversed(self.px[y]))
-        return c
-
-    def rotate_cw(self):
-        c = Canvas(self.h, self.w)
-        for y in range(self.h):
-            for x in range(self.w):
-                c.px[x][self.h - 1 - y] = self.px[y][x]
-        return c
 
 
 MATS = "mctgws"  # metal, cloth, trim, gem, wood, string
@@ -408,7 +385,7 @@ def icon_canvas(slot, style, shape):
         return shield_icon(style, w, h)
     if slot == "Sword":
         if sw > sh:  # a blade lying down: draw it upright, then turn it
-            return sword_icon(style, h, w).rotate_cw()
+            return sword_icon(style, h, w).rotated_cw()
         return sword_icon(style, w, h)
     if style == "crossbow":
         return bow_icon(style, w, h)

@@ -7,9 +7,8 @@ rows name) and the small icons of the gem counter, the mailbox and its rows
 Run it after changing a drawing below; the files it writes are checked in.
 """
 import math
-import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from pixel_canvas import LetterCanvas as Canvas
 
 OUTLINE = "#120f1e"
 GEM = {  # facet shades of the gem stone, light to deep
@@ -21,67 +20,9 @@ WOOD = {"w": "#b7773f", "v": "#8a5228", "u": "#5e3518"}
 PAPER = {"P": "#f6ead0", "p": "#dcc79c", "q": "#b39a6b", "S": "#c8362b", "s": "#8e2019"}
 
 
-class Canvas:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [["." for _ in range(w)] for _ in range(h)]
-
-    def set(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def get(self, x, y):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            return self.px[y][x]
-        return "."
-
-    def shape(self, inside, colour):
-        """Fills every pixel whose centre `inside(x, y)` returns a truthy value;
-        `colour(x, y, value)` picks its palette letter. Returns the pixels filled."""
-        mask = set()
-        for y in range(self.h):
-            for x in range(self.w):
-                v = inside(x + 0.5, y + 0.5)
-                if v:
-                    self.set(x, y, colour(x + 0.5, y + 0.5, v))
-                    mask.add((x, y))
-        return mask
-
-    def ring(self, mask):
-        """Outlines a shape drawn over others: its border goes over what lies beneath."""
-        for y in range(self.h):
-            for x in range(self.w):
-                if (x, y) in mask:
-                    continue
-                if any((x + dx, y + dy) in mask for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
-                    if self.get(x, y) != ".":
-                        self.set(x, y, "K")
-
-    def outline(self, letters):
-        """Dark pixels around every pixel whose letter is in `letters`."""
-        mark = []
-        for y in range(self.h):
-            for x in range(self.w):
-                if self.px[y][x] != ".":
-                    continue
-                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-                    if self.get(x + dx, y + dy) in letters:
-                        mark.append((x, y))
-                        break
-        for x, y in mark:
-            self.set(x, y, "K")
-
-    def write(self, path, comment, palette, scale=2):
-        used = {c for row in self.px for c in row} - {"."}
-        lines = ["// " + comment, "sprite ppu=16 scale=%d pivot=0.5,0.5" % scale, "palette:"]
-        for k in sorted(used):
-            lines.append("%s = %s" % (k, palette[k]))
-        lines.append("pixels:")
-        lines += ["".join(row) for row in self.px]
-        full = os.path.join(ROOT, "assets", "sprites", path)
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "w") as f:
-            f.write("\n".join(lines) + "\n")
+def write(c, name, comment, scale=2):
+    """assets/sprites/<name>.txt in the palette below."""
+    c.write(name, comment, PALETTE, "sprite ppu=16 scale=%d pivot=0.5,0.5" % scale)
 
 
 PALETTE = {"K": OUTLINE, **GEM, **GOLD, **RIBBON, **WOOD, **PAPER}
@@ -210,18 +151,18 @@ def gem_pack(name, gems, with_chest=False):
     else:
         for cx, top, w in gems:
             gem(c, cx, top, w, w * 0.9)
-    c.outline(STONE | set(WOOD) | set(GOLD))
+    c.outline(around=STONE | set(WOOD) | set(GOLD))
     for cx, top, w in gems[-1:]:
         sparkle(c, int(cx - w * 0.18), int(top + 2))
-    c.write("ima/%s.txt" % name, "Shop picture %s: gems." % name, PALETTE)
+    write(c, "ima/" + name, "Shop picture %s: gems." % name)
 
 
 def medal_pack(name, medals):
     c = Canvas(40, 40)
     for cx, cy, r, rib in medals:
         medal(c, cx, cy, r, rib)
-    c.outline(set(GOLD) | set(RIBBON))
-    c.write("ima/%s.txt" % name, "Shop picture %s: medals." % name, PALETTE)
+    c.outline(around=set(GOLD) | set(RIBBON))
+    write(c, "ima/" + name, "Shop picture %s: medals." % name)
 
 
 def envelope(name, opened, comment):
@@ -247,8 +188,8 @@ def envelope(name, opened, comment):
     if not opened:
         c.shape(lambda x, y: math.hypot(x - mid, y - 14.2) < 2.7,
                 lambda x, y, _: "S" if x + y < 26 else "s")
-    c.outline(set(PAPER))
-    c.write("UI/%s.txt" % name, comment, PALETTE)
+    c.outline(around=set(PAPER))
+    write(c, "UI/" + name, comment)
 
 
 def main():
@@ -264,9 +205,9 @@ def main():
 
     icon = Canvas(16, 16)
     gem(icon, 8, 2, 15, 13)
-    icon.outline(STONE)
+    icon.outline(around=STONE)
     sparkle(icon, 5, 4)
-    icon.write("UI/PayGem.txt", "Gem icon of the gem counter and the prices.", PALETTE, scale=2)
+    write(icon, "UI/PayGem", "Gem icon of the gem counter and the prices.")
 
     envelope("PayMailClosed", False, "A sealed mail: not read yet.")
     envelope("PayMailOpen", True, "An opened mail.")

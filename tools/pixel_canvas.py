@@ -1,11 +1,21 @@
-"""A small pixel canvas for the art scripts: draw with rectangles, discs, lines and
-outlines in RGBA, read and write the game's pixel maps (assets/sprites/*.txt).
+"""What the art scripts (tools/*_art.py) draw with and write through.
 
-Colours are (r, g, b, a) tuples or '#rrggbb' / '#rrggbbaa' strings; None is
-transparent. Writing picks palette characters itself (up to 90 colours a map).
+- Grid: a w x h grid of cells with the moves every canvas shares (bounds-checked
+  reads, rectangles, copies, mirror and quarter turn); each canvas says how a
+  cell is set.
+- Canvas: RGBA pixels drawn with rectangles, discs, lines, polygons and
+  outlines. Colours are (r, g, b, a) tuples or '#rrggbb' / '#rrggbbaa' strings;
+  None is transparent.
+- LetterCanvas: cells of palette letters ('.' empty) filled by shapes given as
+  functions of a pixel's centre, written with the palette they name.
+- read_map / write_map: the game's pixel maps (assets/sprites/*.txt); writing
+  picks palette characters itself (up to 90 colours a map).
+- write_png: a contact sheet or preview as an RGBA PNG.
 """
 import math
 import os
+import struct
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SPRITES = os.path.join(ROOT, "assets", "sprites")
@@ -35,11 +45,57 @@ def alpha(c, a):
     return (c[0], c[1], c[2], max(0, min(255, round(a))))
 
 
-class Canvas:
+class Grid:
+    """A w x h grid of cells, empty at first; subclasses say how a cell is set."""
+
+    empty = None
+
     def __init__(self, w, h):
         self.w, self.h = w, h
-        self.px = [[None] * w for _ in range(h)]
+        self.px = [[self.empty] * w for _ in range(h)]
 
+    def inside(self, x, y):
+        return 0 <= x < self.w and 0 <= y < self.h
+
+    def get(self, x, y):
+        return self.px[y][x] if self.inside(x, y) else self.empty
+
+    def set(self, x, y, c):
+        if self.inside(x, y):
+            self.px[y][x] = c
+
+    def rect(self, x0, y0, x1, y1, c):
+        for y in range(int(y0), int(y1) + 1):
+            for x in range(int(x0), int(x1) + 1):
+                self.set(x, y, c)
+
+    def copy(self):
+        c = type(self)(self.w, self.h)
+        c.px = [list(r) for r in self.px]
+        return c
+
+    def flipped(self):
+        """Mirrored left to right."""
+        c = self.copy()
+        c.px = [list(reversed(r)) for r in self.px]
+        return c
+
+    def rotated_cw(self):
+        """Turned a quarter clockwise (w and h swap)."""
+        c = type(self)(self.h, self.w)
+        for y in range(self.h):
+            for x in range(self.w):
+                c.px[x][self.h - 1 - y] = self.px[y][x]
+        return c
+
+    def bounds(self):
+        """(x0, y0, x1, y1) of the cells drawn; all 0 when none is."""
+        xs = [x for y in range(self.h) for x in range(self.w) if self.px[y][x] != self.empty]
+        ys = [y for y in range(self.h) for x in range(self.w) if self.px[y][x] != self.empty]
+        return (min(xs), min(ys), max(xs), max(ys)) if xs else (0, 0, 0, 0)
+
+
+class Canvas(Grid):
     @staticmethod
     def from_rows(rows):
         c = Canvas(len(rows[0]), len(rows))
@@ -55,15 +111,6 @@ class Canvas:
             for x, ch in enumerate(row):
                 c.px[y][x] = None if ch == "." else rgba(palette[ch])
         return c
-
-    def copy(self):
-        return Canvas.from_rows(self.px)
-
-    def inside(self, x, y):
-        return 0 <= x < self.w and 0 <= y < self.h
-
-    def get(self, x, y):
-        return self.px[y][x] if self.inside(x, y) else None
 
     def set(self, x, y, c):
         x, y = int(x), int(y)
@@ -85,11 +132,6 @@ class Canvas:
         out_a = a + ua * (1 - a)
         col = tuple(round((c[i] * a + under[i] * ua * (1 - a)) / out_a) for i in range(3))
         self.px[y][x] = col + (round(out_a * 255),)
-
-    def rect(self, x0, y0, x1, y1, c):
-        for y in range(int(y0), int(y1) + 1):
-            for x in range(int(x0), int(x1) + 1):
-                self.set(x, y, c)
 
     def disc(self, cx, cy, r, c, blend=False):
         for y in range(int(cy - r - 1), int(cy + r + 2)):
@@ -149,16 +191,71 @@ class Canvas:
                 if p is not None:
                     self.blend(ox + x, oy + y, p)
 
-    def flipped(self):
-        c = self.copy()
-        c.px = [list(reversed(r)) for r in self.px]
-        return c
-
     def map(self, fn):
         for y in range(self.h):
             for x in range(self.w):
                 if self.px[y][x] is not None:
                     self.px[y][x] = rgba(fn(x, y, self.px[y][x]))
+
+
+class LetterCanvas(Grid):
+    """Cells of palette letters, '.' for an empty one."""
+
+    empty = "."
+
+    def shape(self, inside, colour):
+        """Fills every pixel whose centre `inside(x, y)` returns a truthy value;
+        `colour(x, y, value)` picks its palette letter. Returns the pixels filled."""
+        mask = set()
+        for y in range(self.h):
+            for x in range(self.w):
+                v = inside(x + 0.5, y + 0.5)
+                if v:
+                    self.set(x, y, colour(x + 0.5, y + 0.5, v))
+                    mask.add((x, y))
+        return mask
+
+    def fill(self, inside, colour):
+        """Sets every pixel whose centre `inside(x, y)` accepts to the letter
+        `colour`, or to `colour(x, y)` when it is a function."""
+        self.shape(inside, lambda x, y, _: colour(x, y) if callable(colour) else colour)
+
+    def ring(self, mask, letter="K"):
+        """Outlines a shape drawn over others: its border goes over what lies beneath."""
+        for y in range(self.h):
+            for x in range(self.w):
+                if (x, y) in mask:
+                    continue
+                if any((x + dx, y + dy) in mask for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                    if self.get(x, y) != ".":
+                        self.set(x, y, letter)
+
+    def outline(self, letter="K", around=None, diagonal=False):
+        """`letter` on every empty pixel beside a drawn one: one whose letter is in
+        `around`, or any but `letter` itself when `around` is None."""
+        steps = [(1, 0), (-1, 0), (0, 1), (0, -1)]
+        if diagonal:
+            steps += [(1, 1), (1, -1), (-1, 1), (-1, -1)]
+
+        def drawn(v):
+            return v in around if around is not None else v not in (".", letter)
+
+        mark = [(x, y) for y in range(self.h) for x in range(self.w)
+                if self.px[y][x] == "." and any(drawn(self.get(x + dx, y + dy)) for dx, dy in steps)]
+        for x, y in mark:
+            self.set(x, y, letter)
+
+    def write(self, name, comment, palette, header):
+        """assets/sprites/<name>.txt with the letters drawn, in letter order."""
+        used = sorted({c for row in self.px for c in row} - {"."})
+        lines = ["// " + comment, header, "palette:"]
+        lines += ["%s = %s" % (k, palette[k]) for k in used]
+        lines.append("pixels:")
+        lines += ["".join(row) for row in self.px]
+        path = os.path.join(SPRITES, name + ".txt")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write("\n".join(lines) + "\n")
 
 
 def read_map(name):
@@ -183,7 +280,8 @@ def read_map(name):
     return header, Canvas.from_rows(rows)
 
 
-def write_map(name, comment, canvas, header="sprite ppu=16 scale=1"):
+def write_map(name, comment, canvas, header="sprite ppu=16 scale=1", chars=CHARS):
+    """A map of canvas' colours in the order they first appear, keyed by `chars`."""
     colours = []
     for row in canvas.px:
         for c in row:
@@ -191,8 +289,8 @@ def write_map(name, comment, canvas, header="sprite ppu=16 scale=1"):
                 continue
             if c is not None and c not in colours:
                 colours.append(c)
-    assert len(colours) <= len(CHARS), "%s: %d colours" % (name, len(colours))
-    key = {c: CHARS[i] for i, c in enumerate(colours)}
+    assert len(colours) <= len(chars), "%s: %d colours" % (name, len(colours))
+    key = {c: chars[i] for i, c in enumerate(colours)}
     lines = ["// " + line for line in comment.split("\n")] + [header, "palette:"]
     for c in colours:
         lines.append("%s = #%02x%02x%02x%s" % (key[c], c[0], c[1], c[2], "" if c[3] == 255 else "%02x" % c[3]))
@@ -202,3 +300,17 @@ def write_map(name, comment, canvas, header="sprite ppu=16 scale=1"):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
+
+
+def write_png(path, rows):
+    """rows: lists of (r, g, b, a), all of one length."""
+    h, w = len(rows), len(rows[0])
+    raw = b"".join(b"\x00" + bytes(v for px in row for v in px) for row in rows)
+
+    def chunk(t, d):
+        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xFFFFFFFF)
+
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)

@@ -33,7 +33,7 @@ BLUE = ("#b8fbff", "#4cdfff", "#1a8fb3")
 def write_map(name, img, comment, scale=1, border=None):
     """A pixel map with an optional nine-slice border (left, top, right, bottom)."""
     colours = []
-    for row in img.p:
+    for row in img.px:
         for c in row:
             if c is not None and c not in colours:
                 colours.append(c)
@@ -47,7 +47,7 @@ def write_map(name, img, comment, scale=1, border=None):
     lines = ["// " + comment, head, "palette:"]
     lines += ["%s = %s" % (key[c], c) for c in colours]
     lines.append("pixels:")
-    lines += ["".join(key[c] if c is not None else "." for c in row) for row in img.p]
+    lines += ["".join(key[c] if c is not None else "." for c in row) for row in img.px]
     path = os.path.join(art.SPRITES, name + ".txt")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
@@ -329,7 +329,7 @@ def quest_icons():
     for y in range(16):
         for x in range(16):
             if math.hypot(x - 7.5, y - 7.5) < 1.8 or abs((x - 7.5) - (y - 7.5) * 0.3) < 0.7:
-                im.p[y][x] = None
+                im.px[y][x] = None
     im.outline()
     out["Quest5"] = im
     return out
@@ -352,9 +352,9 @@ def card(lit=False):
                 c = "#2a2430"
             else:
                 c = mix("#27222e", "#1c1922", y / 13.0)
-            im.p[y][x] = c
+            im.px[y][x] = c
     for (x, y) in ((0, 0), (13, 0), (0, 13), (13, 13)):
-        im.p[y][x] = None
+        im.px[y][x] = None
     return im
 
 
@@ -371,8 +371,8 @@ def tab(on=False):
                 c = rim
             else:
                 c = face[0] if y < 6 else face[1]
-            im.p[y][x] = c
-    im.p[0][0] = im.p[0][13] = None
+            im.px[y][x] = c
+    im.px[0][0] = im.px[0][13] = None
     return im
 
 
@@ -382,13 +382,13 @@ def select_frame():
         for x in range(10):
             edge = min(x, y, 9 - x, 9 - y)
             if edge == 0:
-                im.p[y][x] = "#ffe08a"
+                im.px[y][x] = "#ffe08a"
             elif edge == 1:
-                im.p[y][x] = "#ffc23a"
+                im.px[y][x] = "#ffc23a"
             elif edge == 2:
-                im.p[y][x] = "#ffc23a60"
+                im.px[y][x] = "#ffc23a60"
             else:
-                im.p[y][x] = "#ffc23a18"
+                im.px[y][x] = "#ffc23a18"
     return im
 
 
@@ -407,7 +407,7 @@ def hud_pill():
                 c = "#6b4e22"
             else:
                 c = "#14121acc" if y > 3 else "#22202acc"
-            im.p[y][x] = c
+            im.px[y][x] = c
     return im
 
 
@@ -424,7 +424,7 @@ def rays():
             fall = max(0.0, 1 - d / 23.5)
             v = int(255 * fall * (0.25 + 0.75 * beam) * 0.8)
             if v > 8:
-                im.p[y][x] = alpha("#ffe9a8", v)
+                im.px[y][x] = alpha("#ffe9a8", v)
     return art.quantised(im, 16)
 
 
