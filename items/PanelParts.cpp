@@ -43,47 +43,10 @@ int RarityIndexOf(const std::string& key) {
     return info ? info->index : -1;
 }
 
-GameObject* Node(GameObject* parent, const char* name) {
-    auto* g = GameObject::Create(name, parent ? &parent->transform() : nullptr);
-    g->AddComponent<RectTransform>();
-    return g;
-}
-
-RectTransform* RT(GameObject* g) {
-    return g->GetComponent<RectTransform>();
-}
-
-UIImage* Picture(GameObject* parent, const char* name, const std::string& sprite, Color color) {
-    auto* g = Node(parent, name);
-    auto* img = g->AddComponent<UIImage>();
-    if (!sprite.empty()) img->sprite = Resources::Load<Sprite>(sprite);
-    img->color = color;
-    return img;
-}
-
-Text* Label(GameObject* parent, const char* name, const std::string& text, int size, Color color,
-            TextAnchor align) {
-    auto* g = Node(parent, name);
-    auto* t = g->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = align;
-    t->raycastTarget = false;
-    return t;
-}
-
 Button* MakeButton(GameObject* parent, const char* name, const std::string& text, Vec2 anchor,
                    Vec2 pos, Vec2 size, std::function<void()> onClick) {
-    auto* img = Picture(parent, name, "UI/Button");
-    RT(img->gameObject())->Place(anchor, pos, size);
-    auto* b = img->gameObject()->AddComponent<Button>();
-    b->targetGraphic = Ref<Graphic>(img);
-    b->onClick.AddListener(std::move(onClick));
-    auto* l = Label(img->gameObject(), "label", text, 24, Color::Rgb(250, 236, 200));
-    l->bold = true;
-    RT(l->gameObject())->Stretch();
-    return b;
+    return ui::TextButton(parent, name, text, {"UI/Button", 24, Color::Rgb(250, 236, 200)}, anchor,
+                          pos, size, std::move(onClick));
 }
 
 Slider* MakeSlider(GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, float width) {

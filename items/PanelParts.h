@@ -3,6 +3,7 @@
 // drop dialog): pictures, labels, buttons and a count slider in the game's
 // look and the pop-in of a panel that opens (alerts go to the HUD,
 // presentation::UIScript). Canvas units throughout (1280 x 720 reference).
+// Nodes, pictures and labels are platform::ui's (UiBuild.h).
 
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuild.h"
 #include "presentation/PopIn.h"
 
 namespace platform {
@@ -32,14 +34,11 @@ platform::Color RarityColor(int index);
 // The rarity index (0..3) of a key's record; -1 when it has none (consumables).
 int RarityIndexOf(const std::string& key);
 
-platform::GameObject* Node(platform::GameObject* parent, const char* name);
-platform::RectTransform* RT(platform::GameObject* g);
-platform::UIImage* Picture(platform::GameObject* parent, const char* name,
-                           const std::string& sprite,
-                           platform::Color color = platform::Color::White());
-platform::Text* Label(platform::GameObject* parent, const char* name, const std::string& text,
-                      int size, platform::Color color,
-                      platform::TextAnchor align = platform::TextAnchor::MiddleCenter);
+using platform::ui::Label;
+using platform::ui::Node;
+using platform::ui::Picture;
+using platform::ui::RT;
+// A bronze button with a bold label.
 platform::Button* MakeButton(platform::GameObject* parent, const char* name,
                              const std::string& text, platform::Vec2 anchor, platform::Vec2 pos,
                              platform::Vec2 size, std::function<void()> onClick);

@@ -8,13 +8,12 @@
 #include "battle/PopIn.h"
 #include "core/ControlNames.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Resources.h"
-#include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UiBuild.h"
+#include "scenes/ViewKit.h"
 
 namespace scenes {
 
@@ -24,82 +23,41 @@ using battle::CharacterControls;
 
 namespace {
 
-const Color kGold = Color::Rgb(226, 189, 98);
-const Color kParchment = Color::Rgb(244, 232, 206);
-const Color kDim = Color::Rgb(8, 6, 12, 175);
+using kit::kButtonText;
+using kit::kDim;
+using kit::kGold;
+using kit::kParchment;
+using ui::Label;
+using ui::Node;
+using ui::Picture;
+using ui::RT;
 const Color kRed = Color::Rgb(236, 84, 72);
-const Color kButtonText = Color::Rgb(250, 236, 200);
 
 // The flow's panels draw over the battle screen and its bag, under the pause panel.
 constexpr int kPanelsOrder = 30;
 
-GameObject* Node(Transform* parent, const char* name) {
-    GameObject* g = GameObject::Create(name, parent);
-    g->AddComponent<RectTransform>();
-    return g;
-}
-
-RectTransform* RT(GameObject* g) {
-    return g->GetComponent<RectTransform>();
-}
-
-UIImage* Image(Transform* parent, const char* name, const char* sprite,
-               Color color = Color::White()) {
-    GameObject* g = Node(parent, name);
-    auto* img = g->AddComponent<UIImage>();
-    if (sprite) img->sprite = Resources::Load<Sprite>(sprite);
-    img->color = color;
-    return img;
-}
-
-Text* Label(Transform* parent, const char* name, const std::string& text, int size, Color color,
-            TextAnchor align = TextAnchor::MiddleCenter) {
-    GameObject* g = Node(parent, name);
-    auto* t = g->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = align;
-    t->raycastTarget = false;
-    return t;
-}
-
+// A bronze button on a panel's bottom edge.
 Button* TextButton(Transform* parent, const char* name, const char* text, Vec2 pos, Vec2 size,
                    std::function<void()> onClick, Color textColor = kButtonText) {
-    UIImage* face = Image(parent, name, "UI/Button");
-    RT(face->gameObject())->Place({0.5f, 0}, pos, size);
-    auto* b = face->gameObject()->AddComponent<Button>();
-    b->targetGraphic = Ref<Graphic>(face);
-    b->onClick.AddListener(std::move(onClick));
-    Text* t = Label(&face->transform(), "label", text, 28, textColor);
-    t->bold = true;
-    RT(t->gameObject())->Stretch();
-    return b;
+    return ui::TextButton(parent, name, text, {"UI/Button", 28, textColor}, {0.5f, 0}, pos, size,
+                          std::move(onClick));
 }
 
 // A square bronze button with an icon at a corner of the screen.
 GameObject* IconButton(Transform* parent, const char* name, const char* icon, Vec2 anchor, Vec2 pos,
                        float size, std::function<void()> onClick) {
-    UIImage* face = Image(parent, name, "UI/Button");
-    RT(face->gameObject())->Place(anchor, pos, {size, size});
-    auto* b = face->gameObject()->AddComponent<Button>();
-    b->targetGraphic = Ref<Graphic>(face);
-    b->onClick.AddListener(std::move(onClick));
-    UIImage* img = Image(&face->transform(), "icon", icon);
-    RT(img->gameObject())->Place({0.5f, 0.5f}, {0, 2}, {size * 0.62f, size * 0.62f});
-    img->raycastTarget = false;
-    img->preserveAspect = true;
-    return face->gameObject();
+    return kit::IconButton(parent, name, icon, anchor, pos, size, std::move(onClick))
+        .button->gameObject();
 }
 
 // A panel: a dim over the whole screen that takes every press, and a framed box
 // that pops in. Returns the box; the dim is its parent and what is shown.
 Transform* Panel(Transform* canvas, const char* name, Vec2 size, const char* title, Color tint,
                  Ref<GameObject>& shown, Text** titleOut = nullptr) {
-    UIImage* dim = Image(canvas, name, nullptr, kDim);
+    UIImage* dim = Picture(canvas, name, "", kDim);
     RT(dim->gameObject())->Stretch();
     shown = Ref<GameObject>(dim->gameObject());
-    UIImage* frame = Image(&dim->transform(), "frame", "UI/DialogFrame");
+    UIImage* frame = Picture(&dim->transform(), "frame", "UI/DialogFrame");
     RT(frame->gameObject())->Place({0.5f, 0.5f}, {0, 0}, size);
     frame->gameObject()->AddComponent<battle::PopIn>();
     Text* t = Label(&frame->transform(), "title", title, 44, tint);
@@ -115,7 +73,7 @@ void CurrencyRow(Transform* box, float y, Text** gold, Text** runes, Text** spar
     Text** out[3] = {gold, runes, spare};
     for (int i = 0; i < 3; ++i) {
         const float x = -180.0f + 180.0f * static_cast<float>(i);
-        UIImage* icon = Image(box, "icon", icons[i]);
+        UIImage* icon = Picture(box, "icon", icons[i]);
         RT(icon->gameObject())->Place({0.5f, 0.5f}, {x - 36, y}, {48, 48});
         icon->preserveAspect = true;
         icon->raycastTarget = false;
@@ -128,7 +86,7 @@ void CurrencyRow(Transform* box, float y, Text** gold, Text** runes, Text** spar
 
 // The list of collected items, on a darker inset.
 Text* ItemsBox(Transform* box, Vec2 pos, Vec2 size) {
-    UIImage* inset = Image(box, "itemsInset", "UI/PanelStone", Color::Rgb(255, 255, 255, 200));
+    UIImage* inset = Picture(box, "itemsInset", "UI/PanelStone", Color::Rgb(255, 255, 255, 200));
     RT(inset->gameObject())->Place({0.5f, 0.5f}, pos, size);
     inset->raycastTarget = false;
     Text* t = Label(&inset->transform(), "items", "", 26, kParchment, TextAnchor::UpperLeft);
@@ -151,14 +109,14 @@ void BuildHud(GameObject* canvas, CharacterControls* cc) {
     Text* lvl = Label(&progress->transform(), "textLvl", "Level 1", 28, kGold);
     lvl->bold = true;
     RT(lvl->gameObject())->Place({0.5f, 1}, {0, -2}, {400, 34});
-    UIImage* track = Image(&progress->transform(), "track", "UI/SliderTrack");
+    UIImage* track = Picture(&progress->transform(), "track", "UI/SliderTrack");
     RT(track->gameObject())->Place({0.5f, 0}, {0, 8}, {340, 26});
     track->raycastTarget = false;
     GameObject* area = Node(&track->transform(), "area");
     RT(area)->Stretch();
     RT(area)->SetOffsetMin({5, 5});
     RT(area)->SetOffsetMax({-5, -5});
-    UIImage* fill = Image(&area->transform(), "fill", "UI/SliderFill");
+    UIImage* fill = Picture(&area->transform(), "fill", "UI/SliderFill");
     RT(fill->gameObject())->Stretch();
     fill->type = ImageType::Filled;
     fill->fillMethod = FillMethod::Horizontal;
@@ -191,7 +149,7 @@ void BuildHud(GameObject* canvas, CharacterControls* cc) {
             if (self) self->OpenPanelWin();
         });
     exit->AddComponent<battle::PopIn>();
-    UIImage* inPortal = Image(&exit->transform(), "inPortal", "UI/IconPortal");
+    UIImage* inPortal = Picture(&exit->transform(), "inPortal", "UI/IconPortal");
     RT(inPortal->gameObject())->Place({0.5f, 0.5f}, {0, 2}, {76, 76});
     inPortal->raycastTarget = false;
     Text* exitLabel = Label(&exit->transform(), "label", "Exit", 24, kGold);
@@ -213,9 +171,7 @@ void BuildHud(GameObject* canvas, CharacterControls* cc) {
 
 void BuildPanels(CharacterControls* cc) {
     Ref<CharacterControls> self(cc);
-    GameObject* root = Node(nullptr, "FlowCanvas");
-    root->AddComponent<Canvas>()->sortingOrder = kPanelsOrder;
-    RT(root)->Stretch();
+    GameObject* root = ui::OverlayCanvas("FlowCanvas", kPanelsOrder);
     Transform* c = &root->transform();
 
     // The win panel, with what the portal pays out.

@@ -1,13 +1,16 @@
 #pragma once
 // Small builders for the hub's screens: nodes with a RectTransform, pictures,
 // labels, buttons, dim overlays with a popping frame, in the game's look.
-// Scene builders only.
+// Nodes, labels and plain buttons are platform::ui's (UiBuild.h), here by the
+// names the hub screens call them. Scene builders only.
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Math.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuild.h"
 
 namespace platform {
 class Button;
@@ -24,15 +27,16 @@ inline const platform::Color kParchment = platform::Color::Rgb(244, 232, 206);
 inline const platform::Color kButtonText = platform::Color::Rgb(250, 236, 200);
 inline const platform::Color kDim = platform::Color::Rgb(8, 6, 12, 178);
 
-platform::GameObject* Node(platform::Transform* parent, const char* name);
-platform::RectTransform* RT(platform::GameObject* g);
-platform::UIImage* Image(platform::Transform* parent, const char* name, const std::string& sprite,
-                         platform::Color color = platform::Color::White());
-platform::Text* Label(platform::Transform* parent, const char* name, const std::string& text,
-                      int size, platform::Color color,
-                      platform::TextAnchor align = platform::TextAnchor::MiddleCenter);
-// A button on a picture; the picture is the button's graphic.
-platform::Button* MakeButton(platform::UIImage* face, std::function<void()> onClick);
+using platform::ui::Label;
+using platform::ui::MakeButton;
+using platform::ui::Node;
+using platform::ui::RT;
+// The hub screens' name for a picture node.
+inline platform::UIImage* Image(platform::ui::Parent parent, std::string name,
+                                std::string_view sprite,
+                                platform::Color color = platform::Color::White()) {
+    return platform::ui::Picture(parent, std::move(name), sprite, color);
+}
 // A bronze button with a bold label.
 platform::Button* TextButton(platform::Transform* parent, const char* name, const std::string& text,
                              platform::Vec2 anchor, platform::Vec2 pos, platform::Vec2 size,

@@ -8,15 +8,16 @@
 #include "platform/engine/Resources.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UiBuild.h"
 #include "presentation/SettingsScript.h"
 #include "presentation/SoundManager.h"
 #include "presentation/Tutorial.h"
 #include "scenes/HubScene.h"
+#include "scenes/ViewKit.h"
 
 namespace scenes {
 
@@ -24,100 +25,48 @@ using namespace platform;
 
 namespace {
 
-const Color kGold = Color::Rgb(226, 189, 98);
-const Color kParchment = Color::Rgb(244, 232, 206);
+using kit::kGold;
+using kit::kParchment;
+using ui::Label;
+using ui::MakeButton;
+using ui::Node;
+using ui::Picture;
+using ui::RT;
 const Color kDim = Color::Rgb(8, 6, 12, 170);
 
 // Draw orders of the overlays: above the scene's panels.
 constexpr int kSettingsOrder = 40;
 constexpr int kTutorialOrder = 60;
 
-GameObject* Node(Transform* parent, const char* name) {
-    GameObject* g = GameObject::Create(name, parent);
-    g->AddComponent<RectTransform>();
-    return g;
-}
-
-RectTransform* RT(GameObject* g) {
-    return g->GetComponent<RectTransform>();
-}
-
-UIImage* Image(Transform* parent, const char* name, const char* sprite,
-               Color color = Color::White()) {
-    GameObject* g = Node(parent, name);
-    auto* img = g->AddComponent<UIImage>();
-    if (sprite) img->sprite = Resources::Load<Sprite>(sprite);
-    img->color = color;
-    return img;
-}
-
-Text* Label(Transform* parent, const char* name, const std::string& text, int size, Color color,
-            TextAnchor align = TextAnchor::MiddleCenter) {
-    GameObject* g = Node(parent, name);
-    auto* t = g->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = align;
-    t->raycastTarget = false;
-    return t;
-}
-
-Button* MakeButton(UIImage* face, std::function<void()> onClick) {
-    auto* b = face->gameObject()->AddComponent<Button>();
-    b->targetGraphic = Ref<Graphic>(face);
-    b->onClick.AddListener(std::move(onClick));
-    return b;
-}
-
 // A bronze button with a text.
 Button* TextButton(Transform* parent, const char* name, const char* text, Vec2 anchor, Vec2 pos,
                    Vec2 size, std::function<void()> onClick) {
-    UIImage* face = Image(parent, name, "UI/Button");
-    RT(face->gameObject())->Place(anchor, pos, size);
-    Button* b = MakeButton(face, std::move(onClick));
-    Text* t = Label(&face->transform(), "label", text, 28, Color::Rgb(250, 236, 200));
-    t->bold = true;
-    RT(t->gameObject())->Stretch();
-    return b;
+    return ui::TextButton(parent, name, text, {"UI/Button", 28, kit::kButtonText}, anchor, pos,
+                          size, std::move(onClick));
 }
 
 // A square bronze button with an icon; the icon's image is returned.
 UIImage* IconButton(Transform* parent, const char* name, const char* icon, Vec2 anchor, Vec2 pos,
                     float size, std::function<void()> onClick) {
-    UIImage* face = Image(parent, name, "UI/Button");
-    RT(face->gameObject())->Place(anchor, pos, {size, size});
-    MakeButton(face, std::move(onClick));
-    UIImage* img = Image(&face->transform(), "icon", icon);
-    RT(img->gameObject())->Place({0.5f, 0.5f}, {0, 2}, {size * 0.62f, size * 0.62f});
-    img->raycastTarget = false;
-    img->preserveAspect = true;
-    return img;
-}
-
-GameObject* OverlayCanvas(const char* name, int order) {
-    GameObject* root = GameObject::Create(name);
-    root->AddComponent<Canvas>()->sortingOrder = order;
-    root->AddComponent<RectTransform>()->Stretch();
-    return root;
+    return kit::IconButton(parent, name, icon, anchor, pos, size, std::move(onClick)).icon;
 }
 
 // A slider of the panel: an engraved track, a gold fill and an iron grip.
 Slider* VolumeSlider(Transform* parent, const char* name, float y) {
-    UIImage* track = Image(parent, name, "UI/SliderTrack");
+    UIImage* track = Picture(parent, name, "UI/SliderTrack");
     RT(track->gameObject())->Place({0.5f, 0.5f}, {20, y}, {300, 30});
     GameObject* fillArea = Node(&track->transform(), "Fill Area");
     RT(fillArea)->Stretch();
     RT(fillArea)->SetOffsetMin({6, 6});
     RT(fillArea)->SetOffsetMax({-6, -6});
-    UIImage* fill = Image(&fillArea->transform(), "Fill", "UI/SliderFill");
+    UIImage* fill = Picture(&fillArea->transform(), "Fill", "UI/SliderFill");
     fill->raycastTarget = false;
     RT(fill->gameObject())->sizeDelta = {0, 0};
     GameObject* handleArea = Node(&track->transform(), "Handle Slide Area");
     RT(handleArea)->Stretch();
     RT(handleArea)->SetOffsetMin({12, 0});
     RT(handleArea)->SetOffsetMax({-12, 0});
-    UIImage* handle = Image(&handleArea->transform(), "Handle", "UI/SliderHandle");
+    UIImage* handle = Picture(&handleArea->transform(), "Handle", "UI/SliderHandle");
     RT(handle->gameObject())->sizeDelta = {24, 12};
     auto* slider = track->gameObject()->AddComponent<Slider>();
     slider->fillRect = Ref<RectTransform>(RT(fill->gameObject()));
@@ -128,16 +77,16 @@ Slider* VolumeSlider(Transform* parent, const char* name, float y) {
 }
 
 void BuildSettings(GameObject* sceneCanvas, bool battle) {
-    GameObject* root = OverlayCanvas("SettingsCanvas", kSettingsOrder);
+    GameObject* root = ui::OverlayCanvas("SettingsCanvas", kSettingsOrder);
     auto* settings = root->AddComponent<presentation::SettingsScript>();
     settings->pausesGame = battle;
     Ref<presentation::SettingsScript> self(settings);
 
     // The panel: a dim that takes every press, and the frame.
-    UIImage* dim = Image(&root->transform(), "Panel", nullptr, kDim);
+    UIImage* dim = Picture(&root->transform(), "Panel", "", kDim);
     RT(dim->gameObject())->Stretch();
     settings->Panel = Ref<GameObject>(dim->gameObject());
-    UIImage* frame = Image(&dim->transform(), "bg", "UI/DialogFrame");
+    UIImage* frame = Picture(&dim->transform(), "bg", "UI/DialogFrame");
     RT(frame->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {660, 520});
     Transform* f = &frame->transform();
     Text* title = Label(f, "title", battle ? "Paused" : "Settings", 40, kGold);
@@ -184,7 +133,7 @@ void BuildSettings(GameObject* sceneCanvas, bool battle) {
                {240, 68}, [self] {
                    if (self) self->ClosePanel();
                });
-    UIImage* close = Image(f, "close", "UI/CloseButton");
+    UIImage* close = Picture(f, "close", "UI/CloseButton");
     RT(close->gameObject())->Place({1, 1}, {-34, -34}, {56, 56});
     MakeButton(close, [self] {
         if (self) self->ClosePanel();
@@ -222,12 +171,12 @@ struct FrameSpot {
 };
 
 void BuildTutorial(const std::vector<FrameSpot>& spots) {
-    GameObject* root = OverlayCanvas("TutorialCanvas", kTutorialOrder);
+    GameObject* root = ui::OverlayCanvas("TutorialCanvas", kTutorialOrder);
     auto* tut = root->AddComponent<presentation::Tutorial>();
     Ref<presentation::Tutorial> self(tut);
 
     // Takes every press for the second before the first step.
-    UIImage* block = Image(&root->transform(), "NonTouch", nullptr, Color::Rgb(0, 0, 0, 1));
+    UIImage* block = Picture(&root->transform(), "NonTouch", "", Color::Rgb(0, 0, 0, 1));
     RT(block->gameObject())->Stretch();
     tut->NonTouch = Ref<GameObject>(block->gameObject());
 
@@ -236,18 +185,18 @@ void BuildTutorial(const std::vector<FrameSpot>& spots) {
     tut->Panel = Ref<GameObject>(panel);
     const char* shadeNames[4] = {"shadeTop", "shadeBottom", "shadeLeft", "shadeRight"};
     for (int i = 0; i < 4; ++i) {
-        UIImage* s = Image(&panel->transform(), shadeNames[i], nullptr, kDim);
+        UIImage* s = Picture(&panel->transform(), shadeNames[i], "", kDim);
         tut->shades[size_t(i)] = Ref<GameObject>(s->gameObject());
     }
     for (size_t i = 0; i < spots.size(); ++i) {
         std::string name = "frame" + std::to_string(i);
-        UIImage* fr = Image(&panel->transform(), name.c_str(), "UI/TutorialFrame");
+        UIImage* fr = Picture(&panel->transform(), name.c_str(), "UI/TutorialFrame");
         fr->raycastTarget = false;
         fr->gameObject()->SetActive(false);
         tut->StageFrames.push_back(Ref<GameObject>(fr->gameObject()));
         tut->frameTargets.emplace_back(spots[i].target);
     }
-    UIImage* box = Image(&panel->transform(), "Box", "UI/DialogFrame");
+    UIImage* box = Picture(&panel->transform(), "Box", "UI/DialogFrame");
     RT(box->gameObject())->Place({0.5f, 1}, {0, -40}, {760, 200});
     Text* text = Label(&box->transform(), "text", "", 27, kParchment, TextAnchor::UpperLeft);
     RT(text->gameObject())->Stretch();
@@ -267,7 +216,7 @@ GameObject* BuildGuidePage() {
     root->AddComponent<RectTransform>()->Stretch();
     root->AddComponent<UIImage>()->color = kDim;  // takes the presses behind it
 
-    UIImage* bg = Image(&root->transform(), "bg", "UI/DialogFrame");
+    UIImage* bg = Picture(&root->transform(), "bg", "UI/DialogFrame");
     RT(bg->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {640, 460});
     Transform* b = &bg->transform();
     Text* title = Label(b, "title", "Enjoying Corvath?", 38, kGold);
@@ -278,11 +227,11 @@ GameObject* BuildGuidePage() {
     RT(stars)->Place({0.5f, 0.5f}, {0, 36}, {520, 100});
     for (int n = 1; n <= 5; ++n) {
         std::string name = "star" + std::to_string(n);
-        UIImage* star = Image(&stars->transform(), name.c_str(), "UI/StarEmpty");
+        UIImage* star = Picture(&stars->transform(), name.c_str(), "UI/StarEmpty");
         RT(star->gameObject())->Place({0.5f, 0.5f}, {(n - 3) * 96.0f, 0}, {84, 84});
         star->preserveAspect = true;
         MakeButton(star, [] {});
-        UIImage* lit = Image(&star->transform(), "clicked", "UI/StarFull");
+        UIImage* lit = Picture(&star->transform(), "clicked", "UI/StarFull");
         RT(lit->gameObject())->Stretch();
         lit->preserveAspect = true;
         lit->raycastTarget = false;
@@ -302,7 +251,7 @@ GameObject* BuildGuidePage() {
     GameObject* go = Node(b, "gobtn");
     RT(go)->Place({0.5f, 0}, {0, 62}, {260, 72});
     TextButton(&go->transform(), "go", "Go", {0.5f, 0.5f}, {0, 0}, {260, 72}, [] {});
-    UIImage* close = Image(&root->transform(), "close", "UI/CloseButton");
+    UIImage* close = Picture(&root->transform(), "close", "UI/CloseButton");
     RT(close->gameObject())->Place({0.5f, 0.5f}, {270, 182}, {56, 56});
     MakeButton(close, [] {});
     return root;

@@ -5,10 +5,10 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Sprite.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UiBuild.h"
 
 namespace scenes {
 namespace {
@@ -33,43 +33,20 @@ class LoadingProgress : public Component {
     float elapsed_ = 0;
 };
 
-GameObject* MakeCanvas(const char* name) {
-    auto* root = GameObject::Create(name);
-    root->AddComponent<Canvas>();
-    root->AddComponent<RectTransform>()->Stretch();
-    return root;
-}
+using ui::Node;
+using ui::Picture;
 
-GameObject* Child(GameObject* parent, const char* name) {
-    auto* g = GameObject::Create(name, &parent->transform());
-    g->AddComponent<RectTransform>();
-    return g;
-}
-
-UIImage* Picture(GameObject* parent, const char* name, const char* sprite,
-                 Color color = Color::White()) {
-    auto* g = Child(parent, name);
-    auto* img = g->AddComponent<UIImage>();
-    if (sprite) img->sprite = Resources::Load<Sprite>(sprite);
-    img->color = color;
-    return img;
-}
-
+// A title or a line of the loading screen, on one line.
 Text* Label(GameObject* parent, const char* name, const char* text, int size, Color color) {
-    auto* g = Child(parent, name);
-    auto* t = g->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = TextAnchor::MiddleCenter;
+    Text* t = ui::Label(parent, name, text, size, color);
     t->wrap = false;
     return t;
 }
 
 void Backdrop(GameObject* canvas) {
-    auto* bg = Picture(canvas, "bg", nullptr, Color::Rgb(18, 16, 24));
+    auto* bg = Picture(canvas, "bg", "", Color::Rgb(18, 16, 24));
     bg->GetComponent<RectTransform>()->Stretch();
-    auto* glow = Picture(canvas, "glow", nullptr, Color::Rgb(60, 40, 90, 90));
+    auto* glow = Picture(canvas, "glow", "", Color::Rgb(60, 40, 90, 90));
     glow->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 60}, {900, 420});
     glow->sprite = Resources::Load<Sprite>("UI/PanelStone");
 }
@@ -77,7 +54,7 @@ void Backdrop(GameObject* canvas) {
 }  // namespace
 
 void BuildLoadingView() {
-    auto* canvas = MakeCanvas("LoadingCanvas");
+    auto* canvas = ui::OverlayCanvas("LoadingCanvas", 0);
     Backdrop(canvas);
     auto* title = Label(canvas, "title", "CORVATH", 96, Color::Rgb(232, 196, 120));
     title->bold = true;
@@ -88,7 +65,7 @@ void BuildLoadingView() {
     auto* track = Picture(canvas, "barTrack", "UI/SliderTrack");
     track->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, -70}, {640, 28});
     // The fill runs inside the groove's rim.
-    auto* area = Child(track->gameObject(), "barArea")->GetComponent<RectTransform>();
+    auto* area = Node(track, "barArea")->GetComponent<RectTransform>();
     area->Stretch();
     area->SetOffsetMin({3, 3});
     area->SetOffsetMax({-3, -3});

@@ -14,59 +14,32 @@ namespace scenes::kit {
 
 using namespace platform;
 
-GameObject* Node(GameObject* parent, const std::string& name) {
-    GameObject* g = GameObject::Create(name, parent ? &parent->transform() : nullptr);
-    g->AddComponent<RectTransform>();
-    return g;
-}
-
-RectTransform* RT(GameObject* g) {
-    return g->GetComponent<RectTransform>();
-}
-
 void Centre(GameObject* g, Vec2 anchor, Vec2 pos, Vec2 size) {
     RectTransform* rt = RT(g);
     rt->Place(anchor, pos, size);
     rt->pivot = {0.5f, 0.5f};
 }
 
-UIImage* Picture(GameObject* parent, const std::string& name, const std::string& sprite,
-                 Color color) {
-    GameObject* g = Node(parent, name);
-    auto* img = g->AddComponent<UIImage>();
-    if (!sprite.empty()) img->sprite = Resources::Load<Sprite>(sprite);
-    img->color = color;
-    return img;
-}
-
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size,
             Color color, int alignment) {
-    GameObject* g = Node(parent, name);
-    auto* t = g->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = static_cast<TextAnchor>(alignment);
-    t->raycastTarget = false;
-    return t;
-}
-
-Button* MakeButton(UIImage* face, std::function<void()> onClick) {
-    auto* b = face->gameObject()->AddComponent<Button>();
-    b->targetGraphic = Ref<Graphic>(face);
-    if (onClick) b->onClick.AddListener(std::move(onClick));
-    return b;
+    return ui::Label(parent, name, text, size, color, static_cast<TextAnchor>(alignment));
 }
 
 Button* TextButton(GameObject* parent, const std::string& name, const std::string& text,
                    Vec2 anchor, Vec2 pos, Vec2 size, std::function<void()> onClick, int fontSize) {
+    return ui::TextButton(parent, name, text, {"UI/Button", fontSize, kButtonText}, anchor, pos,
+                          size, std::move(onClick));
+}
+
+IconButtonParts IconButton(ui::Parent parent, const std::string& name, const std::string& icon,
+                           Vec2 anchor, Vec2 pos, float size, std::function<void()> onClick) {
     UIImage* face = Picture(parent, name, "UI/Button");
-    RT(face->gameObject())->Place(anchor, pos, size);
-    Button* b = MakeButton(face, std::move(onClick));
-    Text* t = Label(face->gameObject(), "label", text, fontSize, kButtonText);
-    t->bold = true;
-    RT(t->gameObject())->Stretch();
-    return b;
+    RT(face)->Place(anchor, pos, {size, size});
+    IconButtonParts parts{MakeButton(face, std::move(onClick)), Picture(face, "icon", icon)};
+    RT(parts.icon)->Place({0.5f, 0.5f}, {0, 2}, {size * 0.62f, size * 0.62f});
+    parts.icon->raycastTarget = false;
+    parts.icon->preserveAspect = true;
+    return parts;
 }
 
 Button* PriceButton(GameObject* parent, const std::string& name, const std::string& icon,
@@ -85,13 +58,6 @@ Button* PriceButton(GameObject* parent, const std::string& name, const std::stri
     t->bold = true;
     RT(t->gameObject())->Place({0.5f, 0.5f}, {size.x * 0.12f, 0}, {size.x * 0.5f, size.y});
     return b;
-}
-
-GameObject* OverlayCanvas(const std::string& name, int order) {
-    GameObject* root = GameObject::Create(name);
-    root->AddComponent<Canvas>()->sortingOrder = order;
-    root->AddComponent<RectTransform>()->Stretch();
-    return root;
 }
 
 GameObject* NoticeMark(GameObject* parent, float size) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "combat/CameraFollow2D.h"
 #include "combat/ControlLayout.h"
 #include "combat/ControlLayoutEditor.h"
 #include "core/GameManager.h"
@@ -21,6 +22,8 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/BattleScene.h"
 #include "tests/support/TempDir.h"
@@ -159,6 +162,36 @@ TEST_F(ControlsLayout, AFloatingJoystickComesToTheThumbAndGoesHomeAfter) {
     Frames(1);
     EXPECT_EQ(At("Canvas/Joystick").x, home.x);
     EXPECT_EQ(At("Canvas/Joystick").y, home.y);
+}
+
+// The floating joystick's area covers the left of the screen under every control:
+// a button there, one the player moved there included, takes its own presses.
+TEST_F(ControlsLayout, ButtonsOverTheFloatingJoysticksAreaTakeTheirPresses) {
+    OpenBattle();
+    combat::ControlLayout layout;
+    layout.floatingJoystick = true;
+    layout.Set("MapButton", {{-820, -360}, 1});  // from the top right to the left half
+    layout.Store();
+    Frames(2);
+    GameObject* area = GameObject::Find("Canvas/JoystickArea");
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->activeInHierarchy());
+    const Rect a = At("Canvas/JoystickArea");
+
+    int over = 0;
+    bool mapOver = false;
+    for (Button* b : GameObject::FindObjectsOfType<Button>()) {
+        const Vec2 c = Centre(b->GetComponent<RectTransform>()->screenRect());
+        if (c.x < a.x || c.x > a.x + a.width || c.y < a.y || c.y > a.y + a.height) continue;
+        ++over;
+        mapOver = mapOver || b->gameObject()->name == "MapButton";
+        EXPECT_NE(EventSystem::Raycast(c), area) << b->gameObject()->name;
+    }
+    EXPECT_TRUE(mapOver) << over << " buttons over the area";
+
+    ASSERT_FALSE(combat::CameraFollow2D::isLargeSize);
+    Tap("Canvas/MapButton");
+    EXPECT_TRUE(combat::CameraFollow2D::isLargeSize);
 }
 
 }  // namespace
