@@ -46,8 +46,15 @@ void SupplyObj::Update() {
     }
     if (healthPotionObj) healthPotionObj->interactable = ready;
     // "#" writes nothing for zero: no count on an empty bag, no number once cooled down.
-    if (HpCountText) HpCountText->text = core::NumberFormat::Custom(count, "#");
-    if (timerText) timerText->text = core::NumberFormat::Custom(timerHP > 0 ? timerHP : 0.0f, "#");
+    if (HpCountText && count != shownCount_) {
+        HpCountText->text = core::NumberFormat::Custom(count, "#");
+        shownCount_ = count;
+    }
+    const float timer = timerHP > 0 ? timerHP : 0.0f;
+    if (timerText && timer != shownTimer_) {
+        timerText->text = core::NumberFormat::Custom(timer, "#");
+        shownTimer_ = timer;
+    }
 }
 
 void SupplyObj::SupplyHP() {

@@ -47,6 +47,9 @@ class SupplyObj : public platform::Component {
 
   private:
     void FindHero();
+    // What the texts show, so a frame formats them only when it changes.
+    int shownCount_ = -1;
+    float shownTimer_ = -1;
 };
 
 }  // namespace battle

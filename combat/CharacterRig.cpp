@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/ClassState.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
@@ -75,6 +76,7 @@ std::shared_ptr<AnimatorController> CharacterRig::MakeController(
 
 void CharacterRig::Awake() {
     if (!body) body = GetComponent<platform::SpriteRenderer>();
+    FindFrames();
     // Always this object's own animator (a copied rig must not drive the original's).
     animator_ = GetComponent<platform::Animator>();
     if (!animator_)
@@ -104,7 +106,8 @@ void CharacterRig::SetState(int state) {
 void CharacterRig::SetLook(const std::string& folder) {
     if (folder == spriteFolder) return;
     spriteFolder = folder;
-    frames_.clear();
+    frames_.reset();
+    FindFrames();
     Show();
 }
 
@@ -160,15 +163,53 @@ void CharacterRig::SetFacing(Facing f) {
     Show();
 }
 
-const CharacterRig::Frames& CharacterRig::FramesFor(const std::string& frame) {
-    auto it = frames_.find(frame);
-    if (it != frames_.end()) return it->second;
-    Frames f;
-    static const char* const kDirs[3] = {"Down", "Up", "Side"};
-    // The clip this frame belongs to: its name without the trailing number.
+std::map<std::string, std::shared_ptr<CharacterRig::FrameTable>, std::less<>>&
+CharacterRig::Looks() {
+    static std::map<std::string, std::shared_ptr<FrameTable>, std::less<>> looks;
+    static const platform::ClassState::Registrar kReset("combat::CharacterRig",
+                                                        [] { looks.clear(); });
+    return looks;
+}
+
+void CharacterRig::FindFrames() {
+    if (frames_ || spriteFolder.empty()) return;
+    const std::string key = fourFacings ? spriteFolder : spriteFolder + "|1";
+    auto& looks = Looks();
+    if (auto it = looks.find(key); it != looks.end()) {
+        frames_ = it->second;
+        return;
+    }
+    frames_ = looks.emplace(key, std::make_shared<FrameTable>()).first->second;
+    // Every frame of every clip now, while the rig is made, not as each first shows.
+    auto fill = [this](const std::string& clip, int n) {
+        for (int i = 0; i < n; ++i) FramesFor(clip + std::to_string(i));
+    };
+    fill("Idle", idleFrames);
+    fill("Run", runFrames);
+    for (const RigClip& c : clips) fill(c.name, c.frames);
+}
+
+const RigClip* CharacterRig::ClipOf(std::string_view frame) const {
     size_t cut = frame.size();
     while (cut > 0 && frame[cut - 1] >= '0' && frame[cut - 1] <= '9') --cut;
-    const RigClip* clip = Clip(std::string_view(frame).substr(0, cut));
+    return Clip(frame.substr(0, cut));
+}
+
+const CharacterRig::Frames& CharacterRig::FramesFor(const std::string& frame) {
+    FindFrames();
+    static const Frames kNone;
+    if (!frames_) return kNone;
+    auto it = frames_->frames.find(frame);
+    if (it != frames_->frames.end() && it->second.fxLoaded) return it->second;
+    const RigClip* clip = ClipOf(frame);
+    // Trails are loaded for the first rig whose clip has one (the table is shared).
+    const bool fx = clip && clip->fx;
+    if (it != frames_->frames.end() && !fx) return it->second;
+    const bool fresh = it == frames_->frames.end();
+    if (fresh) it = frames_->frames.emplace(frame, Frames{}).first;
+    Frames& f = it->second;
+    static const char* const kDirs[3] = {"Down", "Up", "Side"};
+    const size_t cut = clip ? clip->name.size() : frame.size();
     for (int d = 0; d < 3; ++d) {
         if (d > 0 && !fourFacings) {
             f.set[d] = f.set[0];
@@ -176,12 +217,13 @@ const CharacterRig::Frames& CharacterRig::FramesFor(const std::string& frame) {
             continue;
         }
         const std::string base = spriteFolder + "/" + kDirs[d];
-        f.set[d] = platform::Resources::Load<platform::Sprite>(base + frame);
-        if (clip && clip->fx)
+        if (fresh) f.set[d] = platform::Resources::Load<platform::Sprite>(base + frame);
+        if (fx)
             f.fx[d] = platform::Resources::Load<platform::Sprite>(base + frame.substr(0, cut) +
                                                                   "Fx" + frame.substr(cut));
     }
-    return frames_.emplace(frame, std::move(f)).first->second;
+    f.fxLoaded = fx;
+    return f;
 }
 
 void CharacterRig::Show() {
@@ -194,7 +236,10 @@ void CharacterRig::Show() {
         body->sprite = shown_;
         body->flipX = side && facing_ == Facing::Left;
     }
-    const std::shared_ptr<platform::Sprite>& fx = f.fx[set];
+    // The table is shared: its trails show only on rigs whose clip has one.
+    const RigClip* clip = ClipOf(frame_);
+    static const std::shared_ptr<platform::Sprite> kNoTrail;
+    const std::shared_ptr<platform::Sprite>& fx = clip && clip->fx ? f.fx[set] : kNoTrail;
     if (fx || fxView_) {
         if (!fxView_) {
             auto* g = platform::GameObject::Create("Trail", &transform());

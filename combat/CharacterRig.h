@@ -116,12 +116,25 @@ class CharacterRig : public platform::Component {
     platform::Ref<platform::Animator> animator_;
     std::string worn_[kWornParts];
     // Frame sprites by frame name, for the three picture sets (down, up, side).
+    // One table per look (picture folder and facings), shared by every rig that
+    // wears it and filled with all its clips' frames when the first of them wakes:
+    // a new rig of a known look loads nothing, and a frame change looks a name up.
     struct Frames {
         std::shared_ptr<platform::Sprite> set[3];
         std::shared_ptr<platform::Sprite> fx[3];
+        bool fxLoaded = false;
     };
-    std::map<std::string, Frames, std::less<>> frames_;
+    struct FrameTable {
+        std::map<std::string, Frames, std::less<>> frames;
+    };
+    std::shared_ptr<FrameTable> frames_;
+    // The tables of the looks shown so far, by folder ("|1" after it: down frames only).
+    static std::map<std::string, std::shared_ptr<FrameTable>, std::less<>>& Looks();
     const Frames& FramesFor(const std::string& frame);
+    // This look's table, its frames loaded when it is new.
+    void FindFrames();
+    // The clip a frame belongs to ("Slash" for "Slash3"); nullptr for idle and run.
+    const RigClip* ClipOf(std::string_view frame) const;
     platform::Ref<platform::SpriteRenderer> wornViews_[kWornParts];
     // Each part's look in the three picture sets (down, up, side), loaded on first
     // show after the part is dressed: a frame change finds it without building its name.

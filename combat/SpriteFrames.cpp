@@ -1,12 +1,20 @@
 #include "combat/SpriteFrames.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/engine/ClassState.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace combat {
+
+std::map<std::string, std::shared_ptr<platform::Sprite>, std::less<>>& SpriteFrames::Loaded() {
+    static std::map<std::string, std::shared_ptr<platform::Sprite>, std::less<>> loaded;
+    static const platform::ClassState::Registrar kReset("combat::SpriteFrames",
+                                                        [] { loaded.clear(); });
+    return loaded;
+}
 
 void SpriteFrames::Awake() {
     auto* a = GetComponent<platform::Animator>();
@@ -15,10 +23,10 @@ void SpriteFrames::Awake() {
     platform::Ref<SpriteFrames> self(this);
     a->SetSpriteTarget([self, r](const std::string& name) {
         if (!self || !r) return;
-        auto it = self->loaded_.find(name);
-        if (it == self->loaded_.end())
-            it = self->loaded_.emplace(name, platform::Resources::Load<platform::Sprite>(name))
-                     .first;
+        auto& loaded = Loaded();
+        auto it = loaded.find(name);
+        if (it == loaded.end())
+            it = loaded.emplace(name, platform::Resources::Load<platform::Sprite>(name)).first;
         r->sprite = it->second;
     });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Shows the frames of the object's Animator on its SpriteRenderer: the clips of
 // spell objects and effects name their frames by sprite ("Spells/Explosion3").
-// Frames are loaded once per name. Put it on the object with both.
+// Frames are loaded once per name for every such object (a spell's object is
+// made for each cast). Put it on the object with both.
 
 #include <map>
 #include <memory>
@@ -20,7 +21,8 @@ class SpriteFrames : public platform::Component {
     void Awake() override;
 
   private:
-    std::map<std::string, std::shared_ptr<platform::Sprite>, std::less<>> loaded_;
+    // Frames by name, the missing ones too.
+    static std::map<std::string, std::shared_ptr<platform::Sprite>, std::less<>>& Loaded();
 };
 
 }  // namespace combat

@@ -236,7 +236,9 @@ void Animator::FireEvents(float from, float to, bool withFrom) {
     float length = clip->length;
 
     // Times on the running clock (time_), in order.
-    std::vector<std::pair<float, const AnimationEvent*>> due;
+    std::vector<std::pair<float, const AnimationEvent*>> nested;
+    std::vector<std::pair<float, const AnimationEvent*>>& due = firing_ ? nested : due_;
+    due.clear();
     auto collect = [&](float lapStart, float lo, float hi, bool withLo) {
         for (const AnimationEvent& e : clip->events) {
             float t = lapStart + e.time;
@@ -257,17 +259,24 @@ void Animator::FireEvents(float from, float to, bool withFrom) {
         }
     }
     if (due.empty()) return;
-    std::stable_sort(due.begin(), due.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // In time order, equal times as collected: a few at most, sorted in place
+    // (a stable sort would take a buffer from the heap).
+    for (size_t i = 1; i < due.size(); ++i)
+        for (size_t j = i; j > 0 && due[j].first < due[j - 1].first; --j)
+            std::swap(due[j], due[j - 1]);
     due.erase(std::unique(due.begin(), due.end()), due.end());
 
     Ref<Component> alive(this);
     uint64_t serial = stateSerial_;
+    const bool outer = !firing_;
+    firing_ = true;
     for (const auto& [t, e] : due) {
         Dispatch(*e);
         // A receiver may destroy this animator or switch its state: the rest is off.
-        if (!alive || stateSerial_ != serial) return;
+        if (!alive) return;
+        if (stateSerial_ != serial) break;
     }
+    if (outer) firing_ = false;
 }
 
 void Animator::Dispatch(const AnimationEvent& e) {
@@ -280,24 +289,27 @@ void Animator::Dispatch(const AnimationEvent& e) {
         }
         return;
     }
-    // Copy: a receiver may register or drop receivers.
-    std::vector<Receiver> receivers = it->second;
+    // The receivers there are now, by place: one may register more (they take the
+    // next event) while its list's node in the map stays where it is.
+    std::vector<Receiver>& list = it->second;
+    const size_t count = list.size();
     Ref<Component> alive(this);
-    for (const Receiver& r : receivers) {
-        Component* owner = r.owner.get();
+    for (size_t i = 0; i < count; ++i) {
+        Component* owner = list[i].owner.get();
         if (!owner || !owner->isActiveAndEnabled()) continue;
-        r.fn(e);
+        const std::shared_ptr<const EventCallback> fn = list[i].fn;
+        (*fn)(e);
         if (!alive) return;
     }
     // Forget receivers whose component is gone.
-    auto& list = receivers_[e.function];
     list.erase(std::remove_if(list.begin(), list.end(), [](const Receiver& r) { return !r.owner; }),
                list.end());
 }
 
 void Animator::AddEventReceiver(std::string functionName, Component* owner, EventCallback fn) {
     if (!owner || !fn) return;
-    receivers_[std::move(functionName)].push_back({Ref<Component>(owner), std::move(fn)});
+    receivers_[std::move(functionName)].push_back(
+        {Ref<Component>(owner), std::make_shared<const EventCallback>(std::move(fn))});
 }
 
 void Animator::AddEventReceiver(std::string functionName, Component* owner,

@@ -92,7 +92,7 @@ class Animator : public Component {
   private:
     struct Receiver {
         Ref<Component> owner;
-        EventCallback fn;
+        std::shared_ptr<const EventCallback> fn;  // shared: a call keeps its own alive
     };
     struct Param {
         ParameterType type = ParameterType::Int;
@@ -122,6 +122,9 @@ class Animator : public Component {
     uint64_t stateSerial_ = 0;    // changes on every state entry
     int lastFrame_ = -1;
     std::vector<std::string> warned_;  // event names without a receiver, logged once
+    // The events an update fires, kept for its room (a nested walk makes its own).
+    std::vector<std::pair<float, const AnimationEvent*>> due_;
+    bool firing_ = false;
     std::map<std::string, std::vector<Receiver>, std::less<>> receivers_;
     std::function<void(const std::string&)> spriteTarget_;
     std::function<void(const std::string&, float)> propertySink_;

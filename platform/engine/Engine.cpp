@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <map>
 
 #include "platform/engine/ClassState.h"
@@ -48,6 +49,10 @@ struct State {
     std::vector<DelayedDestroy> delayedSpare;
     std::vector<Ref<Component>> constructionQueue;
     std::vector<Ref<Component>> constructionSpare;
+    // Lists of an object's components that activation and destruction walk; they
+    // nest (an OnEnable may switch on another object), so one per depth.
+    std::deque<std::vector<Ref<Component>>> componentLists;  // a deque: lists stay put
+    int componentListsInUse = 0;
     int constructionDepth = 0;
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
@@ -64,6 +69,32 @@ State& S() {
     static State s;
     return s;
 }
+
+// A component list of the state's, empty, for as long as it lives: the lists keep
+// their room, so switching an object on or off and destroying it copy into memory
+// that is already there.
+class ComponentList {
+  public:
+    ComponentList() {
+        State& s = S();
+        if (static_cast<int>(s.componentLists.size()) == s.componentListsInUse)
+            s.componentLists.emplace_back();
+        depth_ = s.componentListsInUse++;
+    }
+    ~ComponentList() {
+        State& s = S();
+        s.componentLists[static_cast<size_t>(depth_)].clear();
+        --s.componentListsInUse;
+    }
+    ComponentList(const ComponentList&) = delete;
+    ComponentList& operator=(const ComponentList&) = delete;
+    std::vector<Ref<Component>>& operator*() const {
+        return S().componentLists[static_cast<size_t>(depth_)];
+    }
+
+  private:
+    int depth_;
+};
 
 // Hooks and scene builders belong to the process, not to a game.
 // While hooks run, the list stays as it is: a hook added then waits in `added` and
@@ -225,7 +256,8 @@ void Engine::Deactivate(Component* c) {
 }
 
 void Engine::HierarchyActivationChanged(GameObject* root, bool nowActive) {
-    std::vector<Ref<Component>> comps;
+    const ComponentList list;
+    std::vector<Ref<Component>>& comps = *list;
     root->Visit(
         [&](GameObject* g) {
             if (g->activeInHierarchy() == nowActive || !nowActive)
@@ -323,7 +355,8 @@ void Engine::DestroyNow(GameObject* obj) {
     Ref<GameObject> guard(obj);
     obj->destroyPending_ = true;
     // Calls first (OnDisable everywhere, then OnDestroy), then free the memory.
-    std::vector<Ref<Component>> comps;
+    const ComponentList list;
+    std::vector<Ref<Component>>& comps = *list;
     obj->Visit(
         [&](GameObject* g) {
             g->destroyPending_ = true;

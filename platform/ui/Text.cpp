@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/engine/GameObject.h"
 #include "platform/render/Font.h"
@@ -12,21 +13,22 @@
 namespace platform {
 namespace {
 
+// Pieces and line items point into the runs of the layout being made.
 struct Piece {
-    std::string text;
+    std::string_view text;
     TextStyle style;
     enum class Kind { Word, Space, Newline } kind;
 };
 
 // Words, runs of spaces and line breaks, each with its style.
-std::vector<Piece> Split(const std::vector<TextRun>& runs) {
-    std::vector<Piece> out;
+void Split(const std::vector<TextRun>& runs, std::vector<Piece>& out) {
+    out.clear();
     for (const auto& run : runs) {
-        const std::string& s = run.text;
+        const std::string_view s = run.text;
         size_t i = 0;
         while (i < s.size()) {
             if (s[i] == '\n') {
-                out.push_back({"\n", run.style, Piece::Kind::Newline});
+                out.push_back({s.substr(i, 1), run.style, Piece::Kind::Newline});
                 ++i;
                 continue;
             }
@@ -38,21 +40,20 @@ std::vector<Piece> Split(const std::vector<TextRun>& runs) {
             i = j;
         }
     }
-    return out;
 }
 
-size_t Utf8Next(const std::string& s, size_t i) {
+size_t Utf8Next(std::string_view s, size_t i) {
     ++i;
     while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
     return i;
 }
 
-float Width(const std::string& s, const TextStyle& st) {
+float Width(std::string_view s, const TextStyle& st) {
     return Font::Measure(s, st.size, st.bold, st.italic).x;
 }
 
 struct LineItem {
-    std::string text;
+    std::string_view text;
     TextStyle style;
     float width;
 };
@@ -60,16 +61,37 @@ struct Line {
     std::vector<LineItem> items;
     float width = 0;
 };
+struct Placed {
+    float top, height;  // height: of the glyphs, without the line spacing
+    size_t first, count;
+    float width;
+};
+
+// What a layout works in, kept from one layout to the next (the UI runs on one
+// thread; each thread has its own).
+struct Scratch {
+    std::vector<TextRun> runs;
+    std::vector<Piece> pieces;
+    std::vector<Line> lines;  // the first `used` are this layout's
+    size_t used = 0;
+    std::vector<Placed> placed;
+};
+Scratch& TheScratch() {
+    thread_local Scratch s;
+    return s;
+}
 
 }  // namespace
 
-Text::Layout Text::LayOut(float width, float height, float scale) const {
+void Text::LayOutInto(Layout& out, float width, float height, float scale, bool wrapLines,
+                      Fit* fit) const {
+    Scratch& sc = TheScratch();
     TextStyle base;
-    base.color = color;
+    base.color = kBaseColor;
     base.size = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
     base.bold = bold;
     base.italic = italic;
-    std::vector<TextRun> runs;
+    std::vector<TextRun>& runs = sc.runs;
     if (supportRichText) {
         // <size=n> is in canvas units like fontSize: parse in units, then scale every run.
         TextStyle units = base;
@@ -78,67 +100,99 @@ Text::Layout Text::LayOut(float width, float height, float scale) const {
         for (auto& r : runs)
             r.style.size = std::max(1, static_cast<int>(std::lround(r.style.size * scale)));
     } else if (!text.empty()) {
-        runs.push_back({text, base});
+        runs.resize(1);
+        runs[0].text.assign(text);  // into the capacity it has
+        runs[0].style = base;
+    } else {
+        runs.clear();
     }
 
-    std::vector<Line> lines(1);
-    auto newLine = [&] { lines.emplace_back(); };
-    auto add = [&](std::string s, const TextStyle& st, float w) {
-        Line& l = lines.back();
-        l.items.push_back({std::move(s), st, w});
+    // Every comparison of a measure with the rectangle narrows where the result holds.
+    float minW = -INFINITY, maxW = INFINITY, minH = -INFINITY, maxH = INFINITY;
+    auto wider = [&](float need) {  // need > width
+        const bool over = need > width;
+        if (over)
+            maxW = std::min(maxW, need);
+        else
+            minW = std::max(minW, need);
+        return over;
+    };
+
+    std::vector<Line>& lines = sc.lines;
+    size_t& used = sc.used;
+    used = 0;
+    auto newLine = [&] {
+        if (used == lines.size()) lines.emplace_back();
+        lines[used].items.clear();
+        lines[used].width = 0;
+        ++used;
+    };
+    newLine();
+    auto add = [&](std::string_view s, const TextStyle& st, float w) {
+        Line& l = lines[used - 1];
+        l.items.push_back({s, st, w});
         l.width += w;
     };
-    for (const Piece& p : Split(runs)) {
+    const bool wrapping = wrapLines && width > 0;
+    Split(runs, sc.pieces);
+    for (const Piece& p : sc.pieces) {
         if (p.kind == Piece::Kind::Newline) {
             newLine();
             continue;
         }
         float w = Width(p.text, p.style);
         if (p.kind == Piece::Kind::Space) {
-            if (wrap && lines.back().items.empty() && lines.size() > 1) continue;  // wrapped start
+            if (wrapLines && lines[used - 1].items.empty() && used > 1) continue;  // wrapped start
             add(p.text, p.style, w);
             continue;
         }
-        if (wrap && width > 0 && lines.back().width + w > width && !lines.back().items.empty()) {
+        if (wrapping && !lines[used - 1].items.empty() && wider(lines[used - 1].width + w)) {
             // Trailing spaces do not count at a wrap.
-            auto& items = lines.back().items;
+            auto& items = lines[used - 1].items;
             while (!items.empty() &&
-                   items.back().text.find_first_not_of(" \t") == std::string::npos) {
-                lines.back().width -= items.back().width;
+                   items.back().text.find_first_not_of(" \t") == std::string_view::npos) {
+                lines[used - 1].width -= items.back().width;
                 items.pop_back();
             }
             newLine();
         }
-        if (wrap && width > 0 && w > width) {
+        if (wrapping && wider(w)) {
             // A word wider than the line: break it between characters.
-            std::string part;
+            size_t start = 0;  // of the part that goes on the current line
             for (size_t i = 0; i < p.text.size();) {
-                size_t n = Utf8Next(p.text, i);
-                std::string next = part + p.text.substr(i, n - i);
-                if (!part.empty() && lines.back().width + Width(next, p.style) > width) {
+                const size_t n = Utf8Next(p.text, i);
+                const std::string_view next = p.text.substr(start, n - start);
+                if (i > start && wider(lines[used - 1].width + Width(next, p.style))) {
+                    const std::string_view part = p.text.substr(start, i - start);
                     add(part, p.style, Width(part, p.style));
                     newLine();
-                    part = p.text.substr(i, n - i);
-                } else {
-                    part = std::move(next);
+                    start = i;
                 }
                 i = n;
             }
-            if (!part.empty()) add(part, p.style, Width(part, p.style));
+            if (start < p.text.size()) {
+                const std::string_view part = p.text.substr(start);
+                add(part, p.style, Width(part, p.style));
+            }
             continue;
         }
         add(p.text, p.style, w);
     }
 
-    Layout out;
-    float y = 0;
-    struct Placed {
-        float top, height;  // height: of the glyphs, without the line spacing
-        size_t first, count;
-        float width;
+    // Segments are written over the ones out has, their strings keeping their room.
+    size_t segments = 0;
+    auto segment = [&]() -> Segment& {
+        if (segments == out.segments.size()) out.segments.emplace_back();
+        return out.segments[segments++];
     };
-    std::vector<Placed> placed;
-    for (const Line& l : lines) {
+    out.width = out.height = 0;
+    float y = 0;
+    std::vector<Placed>& placed = sc.placed;
+    placed.clear();
+    const bool truncating = truncateOverflow && height > 0;
+    const float roomBelow = height + 0.5f;
+    for (size_t li = 0; li < used; ++li) {
+        const Line& l = lines[li];
         int lineHeight = Font::LineHeight(base.size, bold, italic);
         int ascent = Font::Ascent(base.size, bold, italic);
         for (const auto& it : l.items) {
@@ -147,27 +201,39 @@ Text::Layout Text::LayOut(float width, float height, float scale) const {
             ascent = std::max(ascent, Font::Ascent(it.style.size, it.style.bold, it.style.italic));
         }
         float h = lineHeight * lineSpacing;
-        if (truncateOverflow && height > 0 && y + lineHeight > height + 0.5f && !placed.empty())
-            break;
-        size_t first = out.segments.size();
+        if (truncating && !placed.empty()) {
+            const float bottom = y + lineHeight;
+            if (bottom > roomBelow) {
+                maxH = std::min(maxH, bottom);
+                break;
+            }
+            minH = std::max(minH, bottom);
+        }
+        const size_t first = segments;
         float x = 0;
         // Neighbours of one style become one segment (fewer draws).
         for (const auto& it : l.items) {
             float segY = y + static_cast<float>(ascent - Font::Ascent(it.style.size, it.style.bold,
                                                                       it.style.italic));
-            if (out.segments.size() > first && out.segments.back().style == it.style) {
-                out.segments.back().text += it.text;
-                out.segments.back().width += it.width;
+            if (segments > first && out.segments[segments - 1].style == it.style) {
+                Segment& last = out.segments[segments - 1];
+                last.text.append(it.text);
+                last.width += it.width;
             } else {
-                out.segments.push_back({it.text, it.style, x, segY, it.width});
+                Segment& s = segment();
+                s.text.assign(it.text);
+                s.style = it.style;
+                s.x = x;
+                s.y = segY;
+                s.width = it.width;
             }
             x += it.width;
         }
-        placed.push_back(
-            {y, static_cast<float>(lineHeight), first, out.segments.size() - first, l.width});
+        placed.push_back({y, static_cast<float>(lineHeight), first, segments - first, l.width});
         out.width = std::max(out.width, l.width);
         y += h;
     }
+    out.segments.resize(segments);
     out.lines = static_cast<int>(placed.size());
     out.height = placed.empty() ? 0 : placed.back().top + placed.back().height;
 
@@ -182,44 +248,52 @@ Text::Layout Text::LayOut(float width, float height, float scale) const {
             out.segments[i].y += dy;
         }
     }
+    if (fit) *fit = {minW, maxW, minH, maxH, width > 0, height > 0};
+}
+
+Text::Layout Text::LayOut(float width, float height, float scale) const {
+    Layout out;
+    LayOutInto(out, width, height, scale, wrap, nullptr);
+    for (Segment& s : out.segments)
+        if (s.style.color == kBaseColor) s.style.color = color;
     return out;
 }
 
 Vec2 Text::PreferredSize() const {
-    Text unwrapped(*this);
-    unwrapped.wrap = false;
-    Layout wide = unwrapped.LayOut(0, 0, 1);
+    thread_local Layout scratch;
+    LayOutInto(scratch, 0, 0, 1, false, nullptr);
+    const Vec2 wide{scratch.width, scratch.height};
+    if (!wrap) return wide;
     float w = 0;
     if (auto* rt = GetComponent<RectTransform>()) w = rt->rect().width;
-    Layout wrapped = LayOut(w, 0, 1);
-    return {wide.width, wrap ? wrapped.height : wide.height};
+    LayOutInto(scratch, w, 0, 1, true, nullptr);
+    return {wide.x, scratch.height};
 }
 
 void Text::Paint(Renderer& r, const UIElementState& st) {
     if (text.empty()) return;
     Color c = FinalColor(st);
     if (c.a <= 0) return;
-    CacheKey key{fontSize,
-                 bold,
-                 italic,
-                 wrap,
-                 truncateOverflow,
-                 supportRichText,
-                 lineSpacing,
-                 st.screenRect.width,
-                 st.screenRect.height,
-                 st.scale,
-                 color,
-                 alignment};
-    if (!cacheValid_ || !(key == cacheKey_) || text != cacheText_) {
-        cache_ = LayOut(st.screenRect.width, st.screenRect.height, st.scale);
+    const CacheKey key{fontSize,        bold,        italic,   wrap,     truncateOverflow,
+                       supportRichText, lineSpacing, st.scale, alignment};
+    const float width = st.screenRect.width, height = st.screenRect.height;
+    if (!cacheValid_ || !(key == cacheKey_) || text != cacheText_ ||
+        !cacheFit_.Holds(width, height)) {
+        LayOutInto(cache_, width, height, st.scale, wrap, &cacheFit_);
         cacheKey_ = key;
         cacheText_ = text;  // into the capacity it has
+        cacheWidth_ = width;
+        cacheHeight_ = height;
         cacheValid_ = true;
     }
-    float ox = std::floor(st.screenRect.x), oy = std::floor(st.screenRect.y);
+    // The layout was aligned in the rectangle it was made for; this one may be a
+    // little wider or taller.
+    const int a = static_cast<int>(alignment);
+    const float dx = static_cast<float>(a % 3) * 0.5f * (width - cacheWidth_);
+    const float dy = static_cast<float>(a / 3) * 0.5f * (height - cacheHeight_);
+    float ox = std::floor(st.screenRect.x) + dx, oy = std::floor(st.screenRect.y) + dy;
     for (const Segment& s : cache_.segments) {
-        Color sc = s.style.color;
+        Color sc = s.style.color == kBaseColor ? color : s.style.color;
         sc.r *= tint.r;
         sc.g *= tint.g;
         sc.b *= tint.b;

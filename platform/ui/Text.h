@@ -60,19 +60,42 @@ class Text : public Graphic {
     void Paint(Renderer& r, const UIElementState& st) override;
 
   private:
+    // Where a layout's line breaks and dropped lines stay as they are: any
+    // rectangle with minWidth <= width < maxWidth and minHeight <= height + 0.5 <
+    // maxHeight breaks and truncates the text the same way (a moving rectangle's
+    // size jitters in its last bits; that is no reason to lay the text out again).
+    struct Fit {
+        float minWidth, maxWidth, minHeight, maxHeight;
+        bool positiveWidth, positiveHeight;
+        bool Holds(float width, float height) const {
+            const float h = height + 0.5f;
+            return (width > 0) == positiveWidth && (height > 0) == positiveHeight &&
+                   minWidth <= width && width < maxWidth && minHeight <= h && h < maxHeight;
+        }
+    };
+    // The layout into out, its buffers reused. Runs of the base colour get
+    // kBaseColor (the colour is applied when drawn, so a fading text keeps its
+    // layout); fit, when given, receives where the breaks hold.
+    void LayOutInto(Layout& out, float width, float height, float scale, bool wrapLines,
+                    Fit* fit) const;
+    // No markup makes a negative colour.
+    static constexpr Color kBaseColor = {-1, -1, -1, -1};
+
     // What the cached layout was made from; the text apart, so a frame that draws
-    // the same text compares it without copying it.
+    // the same text compares it without copying it. The rectangle it was made
+    // for is in cacheWidth_ and cacheHeight_, the sizes it holds for in cacheFit_.
     struct CacheKey {
         int fontSize;
         bool bold, italic, wrap, truncate, rich;
-        float lineSpacing, width, height, scale;
-        Color color;
+        float lineSpacing, scale;
         TextAnchor alignment;
         bool operator==(const CacheKey&) const = default;
     };
     mutable CacheKey cacheKey_{};
     mutable std::string cacheText_;
     mutable Layout cache_;
+    mutable float cacheWidth_ = 0, cacheHeight_ = 0;
+    mutable Fit cacheFit_{};
     mutable bool cacheValid_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "combat/CharacterRig.h"
 #include "platform/engine/Engine.h"
@@ -21,7 +22,8 @@ using combat::Facing;
 constexpr float kDt = 1.0f / 60;
 
 // Built as a template builds it: the rig wakes with its settings in place.
-CharacterRig* MakeRig(const std::string& folder, bool fourFacings, int runFrames) {
+CharacterRig* MakeRig(const std::string& folder, bool fourFacings, int runFrames,
+                      std::vector<combat::RigClip> clips = {}) {
     Engine::ConstructionScope scope;
     GameObject* g = GameObject::Create("Character");
     g->AddComponent<SpriteRenderer>();
@@ -29,6 +31,7 @@ CharacterRig* MakeRig(const std::string& folder, bool fourFacings, int runFrames
     rig->spriteFolder = folder;
     rig->fourFacings = fourFacings;
     rig->runFrames = runFrames;
+    rig->clips = std::move(clips);
     return rig;
 }
 
@@ -107,6 +110,34 @@ TEST(CharacterRig, StopsRunningWhenTheStateGoesBackToIdle) {
     Engine::Step(kDt);
     EXPECT_TRUE(rig->animator()->IsInState("Idle"));
     EXPECT_EQ(Shown(rig).rfind("Hero/DownIdle", 0), 0u);
+}
+
+// Rigs of one look share their frames; a blade's trail shows only on the rigs
+// whose clip has one, whichever of them was made first.
+TEST(CharacterRig, ATrailShowsOnlyWhereTheClipHasOne) {
+    auto slash = [](bool fx) {
+        return std::vector<combat::RigClip>{
+            {.name = "Slash", .frames = 3, .fps = 14, .strike = 0.1f, .fx = fx}};
+    };
+    CharacterRig* plainFirst = MakeRig("Hero", true, 4, slash(false));
+    CharacterRig* withTrail = MakeRig("Hero", true, 4, slash(true));
+    CharacterRig* plainAfter = MakeRig("Hero", true, 4, slash(false));
+    Engine::Step(kDt);
+    for (CharacterRig* rig : {plainFirst, withTrail, plainAfter})
+        ASSERT_TRUE(rig->PlayAttack("Slash"));
+    Engine::Step(kDt);
+    auto trail = [](const CharacterRig* rig) -> const Sprite* {
+        for (Transform* t : rig->transform().children())
+            if (t->gameObject()->name == "Trail")
+                return t->gameObject()->GetComponent<SpriteRenderer>()->sprite.get();
+        return nullptr;
+    };
+    ASSERT_NE(trail(withTrail), nullptr);
+    EXPECT_EQ(trail(withTrail)->name.rfind("Hero/DownSlashFx", 0), 0u) << trail(withTrail)->name;
+    EXPECT_EQ(trail(plainFirst), nullptr);
+    EXPECT_EQ(trail(plainAfter), nullptr);
+    EXPECT_EQ(Shown(plainFirst).rfind("Hero/DownSlash", 0), 0u) << Shown(plainFirst);
+    EXPECT_EQ(Shown(plainAfter), Shown(plainFirst));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The UI as the player sees it: real frames from the headless renderer.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/render/RenderSystem.h"
@@ -104,6 +106,55 @@ TEST_F(UIDrawTest, RichTextIsDrawnInItsColours) {
     EXPECT_EQ(CountPixels(img, left, green), 0);
     EXPECT_GT(CountPixels(img, right, green), 100);
     EXPECT_EQ(CountPixels(img, right, red), 0);
+}
+
+// The screen box around the pixels that match.
+Rect Bounds(const Image& img, bool (*match)(Rgba8)) {
+    int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (match(img.At(x, y))) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {};
+    return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
+            static_cast<float>(y1 - y0 + 1)};
+}
+
+// A label drawn frame after frame keeps what it worked out only while that holds:
+// a new colour (a fading text), a wider box (where it centres) and a narrower
+// one (where it wraps) all show at once, and a base colour next to markup fades alone.
+TEST_F(UIDrawTest, ATextRedrawnFollowsItsColourAndItsBox) {
+    GameObject* g = Box(scene.t(), "label", 100, 300, 600, 80, false);
+    auto* t = g->AddComponent<Text>();
+    t->text = "Mind the gap <color=#00FF00>now</color>";
+    t->fontSize = 30;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->color = kRed;
+    auto red = [](Rgba8 p) { return p.r > 200 && p.g < 60 && p.b < 60; };
+    auto blue = [](Rgba8 p) { return p.b > 200 && p.r < 60 && p.g < 60; };
+    auto green = [](Rgba8 p) { return p.g > 200 && p.r < 60 && p.b < 60; };
+    Image first = Draw();
+    const Rect wide = Bounds(first, red);
+    ASSERT_GT(wide.width, 0);
+    EXPECT_GT(CountPixels(first, {0, 0, 1280, 720}, green), 50);
+
+    t->color = kBlue;
+    Image recoloured = Draw();
+    EXPECT_EQ(CountPixels(recoloured, {0, 0, 1280, 720}, red), 0);
+    EXPECT_EQ(Bounds(recoloured, blue).x, wide.x);
+    EXPECT_GT(CountPixels(recoloured, {0, 0, 1280, 720}, green), 50);
+
+    auto* rt = g->GetComponent<RectTransform>();
+    rt->sizeDelta = {800, 80};  // 200 wider: the centred words move 100 right
+    EXPECT_NEAR(Bounds(Draw(), blue).x, wide.x + 100, 1);
+
+    rt->sizeDelta = {200, 80};  // the green word no longer fits beside the rest
+    const Rect wrapped = Bounds(Draw(), green);
+    EXPECT_GT(wrapped.y, Bounds(recoloured, green).y + 10) << "a line lower";
 }
 
 }  // namespace
