@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/Recycling.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -114,9 +115,12 @@ class PhysicsWorld {
     // A quick "certainly no body here" test before the map: most colliders are wall tiles.
     std::bitset<4096> maybeBody_;
     void RebuildBodyFilter();
-    std::set<PairKey> boxTouching_;  // trigger pairs Box2D reports touching
-    std::map<PairKey, Pair> pairs_;  // pairs whose Enter has been delivered or is due
-    uint64_t pairsEnded_ = 0;        // counts erasures from pairs_, to skip needless lookups
+    // Trigger pairs Box2D reports touching, and the pairs whose Enter has been
+    // delivered or is due. Pairs begin and end all through a fight: their nodes
+    // are recycled.
+    std::set<PairKey, std::less<PairKey>, Recycling<PairKey>> boxTouching_;
+    std::map<PairKey, Pair, std::less<PairKey>, Recycling<std::pair<const PairKey, Pair>>> pairs_;
+    uint64_t pairsEnded_ = 0;  // counts erasures from pairs_, to skip needless lookups
     std::vector<Sweep> sweeps_;
     // Scratch of one step, kept to avoid allocating every step.
     std::vector<PairKey> now_, exits_, enters_;
