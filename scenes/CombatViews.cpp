@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "combat/ActiveSpellManager.h"
 #include "combat/AttackButtons.h"
@@ -14,10 +15,10 @@
 #include "platform/engine/Resources.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UiBuild.h"
 
 namespace scenes {
 
@@ -25,11 +26,11 @@ using namespace platform;
 
 namespace {
 
-UIImage* Picture(Transform* parent, const char* name, Vec2 pos, float size, const char* sprite) {
-    GameObject* g = GameObject::Create(name, parent);
-    g->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, pos, {size, size});
-    auto* img = g->AddComponent<UIImage>();
-    if (sprite) img->sprite = Resources::Load<Sprite>(sprite);
+// A square part of an attack button, centred at pos; it lets presses through.
+UIImage* Picture(Transform* parent, const char* name, Vec2 pos, float size,
+                 std::string_view sprite) {
+    UIImage* img = ui::Picture(parent, name, sprite);
+    ui::RT(img)->Place({0.5f, 0.5f}, pos, {size, size});
     img->raycastTarget = false;
     return img;
 }
@@ -80,7 +81,7 @@ void BuildAttackButtons(GameObject* canvas) {
             ab->BGLerp[static_cast<size_t>(i - 1)] = glow;
         }
         UIImage* base = Picture(&b->transform(), "Image", {0, 0}, s.size, "UI/SkillBase");
-        UIImage* icon = Picture(&b->transform(), "Image1", {0, 0}, s.icon, nullptr);
+        UIImage* icon = Picture(&b->transform(), "Image1", {0, 0}, s.icon, "");
         UIImage* sh = Picture(&b->transform(), "Shade", {0, 0}, s.size - 8, "UI/SkillShade");
         sh->type = ImageType::Filled;
         sh->fillMethod = FillMethod::Radial360;
@@ -126,34 +127,25 @@ namespace {
 
 constexpr int kControlsEditorOrder = 45;  // over the settings panel it is opened from
 
-UIImage* EditorImage(Transform* parent, const char* name, const char* sprite, Vec2 anchor, Vec2 pos,
-                     Vec2 size) {
-    GameObject* g = GameObject::Create(name, parent);
-    g->AddComponent<RectTransform>()->Place(anchor, pos, size);
-    auto* img = g->AddComponent<UIImage>();
-    if (sprite) img->sprite = Resources::Load<Sprite>(sprite);
+UIImage* EditorImage(Transform* parent, const char* name, std::string_view sprite, Vec2 anchor,
+                     Vec2 pos, Vec2 size) {
+    UIImage* img = ui::Picture(parent, name, sprite);
+    ui::RT(img)->Place(anchor, pos, size);
     return img;
 }
 
+// A label over all of its parent.
 Text* EditorLabel(Transform* parent, const char* name, const std::string& text, int size,
                   Color color) {
-    GameObject* g = GameObject::Create(name, parent);
-    g->AddComponent<RectTransform>()->Stretch();
-    auto* t = g->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
+    Text* t = ui::Label(parent, name, text, size, color);
+    ui::RT(t)->Stretch();
     return t;
 }
 
 Text* EditorButton(Transform* parent, const char* name, const char* text, Vec2 pos, float width,
                    std::function<void()> onClick) {
     UIImage* face = EditorImage(parent, name, "UI/Button", {0.5f, 1}, pos, {width, 64});
-    auto* b = face->gameObject()->AddComponent<Button>();
-    b->targetGraphic = Ref<Graphic>(face);
-    b->onClick.AddListener(std::move(onClick));
+    ui::MakeButton(face, std::move(onClick));
     Text* t = EditorLabel(&face->transform(), "label", text, 26, Color::Rgb(250, 236, 200));
     t->bold = true;
     return t;
@@ -197,9 +189,7 @@ void ControlCopy(Transform* root, combat::ControlLayoutView* view, const HudCont
 
 void OpenControlsEditor() {
     if (combat::ControlLayoutEditor::instance) return;
-    GameObject* root = GameObject::Create("ControlsEditor");
-    root->AddComponent<Canvas>()->sortingOrder = kControlsEditorOrder;
-    root->AddComponent<RectTransform>()->Stretch();
+    GameObject* root = ui::OverlayCanvas("ControlsEditor", kControlsEditorOrder);
     // The dim takes every press that misses a control.
     GameObject* dim = GameObject::Create("Dim", &root->transform());
     dim->AddComponent<RectTransform>()->Stretch();
