@@ -11,12 +11,13 @@ if(CORVATH_PCH)
   # A shared header that no longer fits a target's flags is parsed again in silence,
   # every file slower; this says so.
   add_compile_options(-Winvalid-pch)
-  # GCC 12 loses the system-header mark of precompiled headers for -Warray-bounds,
-  # which then reports its known false positives inside std::string's own code
-  # (operator+ of a string and a literal) in optimised builds. Builds without
-  # precompiled headers keep the warning.
+  # GCC 12 loses the system-header mark of a precompiled header for the warnings of
+  # its optimiser, which then report their known false positives inside std::string's
+  # own code (operator+ of a string and a literal) in optimised builds. Builds with
+  # CORVATH_PCH=OFF keep these two warnings.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds>)
+    add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds>
+                        $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow>)
   endif()
 endif()
 
