@@ -13,6 +13,7 @@
 
 #include <openssl/err.h>
 #include <openssl/pem.h>
+#include <openssl/ssl.h>
 #include <openssl/x509.h>
 
 #include "platform/engine/Config.h"
@@ -200,6 +201,33 @@ long Milliseconds(double seconds) {
     return static_cast<long>(seconds * 1000.0 + 0.5);
 }
 
+// A trust store of the certificates of a PEM bundle that ReadCertificates passed.
+X509_STORE* StoreOf(const std::string& pem) {
+    X509_STORE* store = X509_STORE_new();
+    BIO* in =
+        pem.size() <= INT_MAX ? BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())) : nullptr;
+    if (!store || !in) {
+        X509_STORE_free(store);
+        BIO_free(in);
+        return nullptr;
+    }
+    while (X509* cert = PEM_read_bio_X509(in, nullptr, nullptr, nullptr)) {
+        X509_STORE_add_cert(store, cert);  // one in both bundles is kept once
+        X509_free(cert);
+    }
+    ERR_clear_error();
+    BIO_free(in);
+    // As libcurl sets up the stores it reads itself: a bundle's intermediate may end a chain.
+    X509_STORE_set_flags(store, X509_V_FLAG_PARTIAL_CHAIN);
+    return store;
+}
+
+// Each connection's TLS context trusts the shared store (the context takes a reference).
+CURLcode UseTrustStore(CURL*, void* sslContext, void* store) {
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslContext), static_cast<X509_STORE*>(store));
+    return CURLE_OK;
+}
+
 }  // namespace
 
 HttpTransfer::~HttpTransfer() {
@@ -215,6 +243,7 @@ HttpClientCore::HttpClientCore(HttpClientDef d) : def(std::move(d)) {
 HttpClientCore::~HttpClientCore() {
     Close();
     if (multi) curl_multi_cleanup(multi);
+    X509_STORE_free(caStore_);
 }
 
 void HttpClientCore::Close() {
@@ -346,7 +375,8 @@ void HttpClientCore::ConfigureCa(CURL* easy) {
     if (!caBuilt_ || caFileFor_ != extra) {
         caBuilt_ = true;
         caFileFor_ = extra;
-        caBlob_.clear();
+        X509_STORE_free(caStore_);
+        caStore_ = nullptr;
         std::string extraCerts, why;
         if (!ReadCaBundle(extra, extraCerts, why)) {
             log::Warn("HTTP: the CA bundle of net.ca_file (" + log::Escaped(extra) +
@@ -359,12 +389,21 @@ void HttpClientCore::ConfigureCa(CURL* easy) {
             if (!system.empty() && !ReadBoundedFile(system, kMaxCaFileBytes, systemPem, why))
                 log::Warn("HTTP: the system CA bundle (" + log::Escaped(system) +
                           ") cannot be read: " + why);
-            caBlob_ = systemPem + "\n" + extraCerts;
+            // Read here once: libcurl would read a bundle handed to it (over a hundred
+            // system certificates) again for every connection.
+            caStore_ = StoreOf(systemPem + "\n" + extraCerts);
+            if (!caStore_) log::Warn("HTTP: no memory for the CA bundle of net.ca_file");
         }
     }
-    if (caBlob_.empty()) return;
-    curl_blob blob{caBlob_.data(), caBlob_.size(), CURL_BLOB_COPY};
-    curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    if (!caStore_) return;
+    // The store holds the whole trust: libcurl reads no file of its own.
+    curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, UseTrustStore);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, caStore_);
+    // libcurl's own cache of stores would put the store of an earlier connection back
+    // in place of this one after the function above has run.
+    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
 }
 
 void HttpClientCore::Perform() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include <curl/curl.h>
+#include <openssl/types.h>
 
 #include "platform/http/HttpClient.h"
 
@@ -72,9 +73,10 @@ struct HttpClientCore : std::enable_shared_from_this<HttpClientCore> {
     void Finish(std::unique_ptr<HttpTransfer> t, CURLcode result);
     void Fail(std::unique_ptr<HttpTransfer> t, std::string error, int curlCode = 0);
 
-    // Extra CA bundle: the setting it was built for and system store + extra file.
+    // Extra CA bundle: the setting it was built for, and the trust store of the system
+    // store + the extra file, read once and shared by every connection (null: none).
     std::string caFileFor_;
-    std::string caBlob_;
+    X509_STORE* caStore_ = nullptr;
     bool caBuilt_ = false;
 };
 
