@@ -100,8 +100,9 @@ bool ParseTag(std::string_view body, Token& t) {
     }
 }
 
-std::vector<Token> Tokenize(std::string_view s) {
-    std::vector<Token> out;
+// Into out (cleared first); open is scratch.
+void Tokenize(std::string_view s, std::vector<Token>& out, std::vector<size_t>& open) {
+    out.clear();
     size_t textStart = 0, i = 0;
     auto flushText = [&](size_t end) {
         if (end <= textStart) return;
@@ -131,7 +132,7 @@ std::vector<Token> Tokenize(std::string_view s) {
     }
     flushText(s.size());
     // Pair closing tags with the innermost open tag; the rest stays plain text.
-    std::vector<size_t> open;
+    open.clear();
     for (size_t k = 0; k < out.size(); ++k) {
         Token& t = out[k];
         if (t.type == Token::Type::Open) {
@@ -144,15 +145,20 @@ std::vector<Token> Tokenize(std::string_view s) {
             }
         }
     }
-    return out;
 }
 
-void Append(std::vector<TextRun>& runs, std::string_view text, const TextStyle& style) {
+// The first `used` runs are the parse's; those after keep their room for it.
+void Append(std::vector<TextRun>& runs, size_t& used, std::string_view text,
+            const TextStyle& style) {
     if (text.empty()) return;
-    if (!runs.empty() && runs.back().style == style)
-        runs.back().text += text;
-    else
-        runs.push_back({std::string(text), style});
+    if (used > 0 && runs[used - 1].style == style) {
+        runs[used - 1].text += text;
+        return;
+    }
+    if (used == runs.size()) runs.emplace_back();
+    runs[used].text.assign(text);
+    runs[used].style = style;
+    ++used;
 }
 
 }  // namespace
@@ -179,10 +185,21 @@ std::optional<Color> RichText::ParseColor(std::string_view v) {
 
 std::vector<TextRun> RichText::Parse(std::string_view text, const TextStyle& base) {
     std::vector<TextRun> runs;
-    std::vector<TextStyle> stack{base};
-    for (const Token& t : Tokenize(text)) {
+    ParseInto(text, base, runs);
+    return runs;
+}
+
+void RichText::ParseInto(std::string_view text, const TextStyle& base, std::vector<TextRun>& runs) {
+    // Scratch kept from one parse to the next (each thread has its own).
+    thread_local std::vector<Token> tokens;
+    thread_local std::vector<size_t> open;
+    thread_local std::vector<TextStyle> stack;
+    Tokenize(text, tokens, open);
+    stack.assign(1, base);
+    size_t used = 0;
+    for (const Token& t : tokens) {
         if (t.type == Token::Type::Text || !t.matched) {
-            Append(runs, t.raw, stack.back());
+            Append(runs, used, t.raw, stack.back());
             continue;
         }
         if (t.type == Token::Type::Close) {
@@ -206,7 +223,7 @@ std::vector<TextRun> RichText::Parse(std::string_view text, const TextStyle& bas
         }
         stack.push_back(s);
     }
-    return runs;
+    runs.resize(used);
 }
 
 std::string RichText::StripTags(std::string_view text) {

@@ -37,6 +37,8 @@ class RichText {
   public:
     // Runs in order; neighbours with the same style are merged; no empty runs.
     static std::vector<TextRun> Parse(std::string_view text, const TextStyle& base);
+    // The same into runs, whose strings keep their room (a label laid out again).
+    static void ParseInto(std::string_view text, const TextStyle& base, std::vector<TextRun>& runs);
     // The text without the tags that Parse understands (what the player reads).
     static std::string StripTags(std::string_view text);
     // "red", "#FF4E4E", "#FF4E4E80"; nullopt when it is none of these.

@@ -96,7 +96,7 @@ void Text::LayOutInto(Layout& out, float width, float height, float scale, bool 
         // <size=n> is in canvas units like fontSize: parse in units, then scale every run.
         TextStyle units = base;
         units.size = std::max(1, fontSize);
-        runs = RichText::Parse(text, units);
+        RichText::ParseInto(text, units, runs);
         for (auto& r : runs)
             r.style.size = std::max(1, static_cast<int>(std::lround(r.style.size * scale)));
     } else if (!text.empty()) {
