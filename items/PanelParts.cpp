@@ -50,26 +50,16 @@ Button* MakeButton(GameObject* parent, const char* name, const std::string& text
 }
 
 Slider* MakeSlider(GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, float width) {
-    auto* track = Picture(parent, name, "UI/SliderTrack");
-    RT(track->gameObject())->Place(anchor, pos, {width, 30});
-    auto* fillArea = Node(track->gameObject(), "fillArea");
-    RT(fillArea)->Stretch();
-    RT(fillArea)->SetOffsetMin({6, 6});
-    RT(fillArea)->SetOffsetMax({-6, -6});
-    auto* fill = Picture(fillArea, "fill", "UI/SliderFill");
-    fill->raycastTarget = false;
-    RT(fill->gameObject())->pivot = {0, 0};
-    RT(fill->gameObject())->sizeDelta = {0, 0};  // the slider sets its anchors to the value
-    auto* handleArea = Node(track->gameObject(), "handleArea");
-    RT(handleArea)->Stretch();
-    RT(handleArea)->SetOffsetMin({14, 0});
-    RT(handleArea)->SetOffsetMax({-14, 0});
-    auto* handle = Picture(handleArea, "handle", "UI/SliderHandle");
-    handle->raycastTarget = false;
-    RT(handle->gameObject())->sizeDelta = {24, 10};
-    auto* s = track->gameObject()->AddComponent<Slider>();
-    s->fillRect = Ref<RectTransform>(RT(fill->gameObject()));
-    s->handleRect = Ref<RectTransform>(RT(handle->gameObject()));
+    Slider* s = ui::MakeSlider(parent, name,
+                               {.track = "UI/SliderTrack",
+                                .fill = "UI/SliderFill",
+                                .handle = "UI/SliderHandle",
+                                .fillInset = 6,
+                                .handleInset = 14,
+                                .handleSize = {24, 10}},
+                               anchor, pos, {width, 30});
+    s->fillRect->pivot = {0, 0};
+    s->handleRect->GetComponent<UIImage>()->raycastTarget = false;
     s->wholeNumbers = true;
     s->minValue = 1;
     s->maxValue = 1;

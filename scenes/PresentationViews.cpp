@@ -53,25 +53,15 @@ UIImage* IconButton(Transform* parent, const char* name, const char* icon, Vec2 
 
 // A slider of the panel: an engraved track, a gold fill and an iron grip.
 Slider* VolumeSlider(Transform* parent, const char* name, float y) {
-    UIImage* track = Picture(parent, name, "UI/SliderTrack");
-    RT(track->gameObject())->Place({0.5f, 0.5f}, {20, y}, {300, 30});
-    GameObject* fillArea = Node(&track->transform(), "Fill Area");
-    RT(fillArea)->Stretch();
-    RT(fillArea)->SetOffsetMin({6, 6});
-    RT(fillArea)->SetOffsetMax({-6, -6});
-    UIImage* fill = Picture(&fillArea->transform(), "Fill", "UI/SliderFill");
-    fill->raycastTarget = false;
-    RT(fill->gameObject())->sizeDelta = {0, 0};
-    GameObject* handleArea = Node(&track->transform(), "Handle Slide Area");
-    RT(handleArea)->Stretch();
-    RT(handleArea)->SetOffsetMin({12, 0});
-    RT(handleArea)->SetOffsetMax({-12, 0});
-    UIImage* handle = Picture(&handleArea->transform(), "Handle", "UI/SliderHandle");
-    RT(handle->gameObject())->sizeDelta = {24, 12};
-    auto* slider = track->gameObject()->AddComponent<Slider>();
-    slider->fillRect = Ref<RectTransform>(RT(fill->gameObject()));
-    slider->handleRect = Ref<RectTransform>(RT(handle->gameObject()));
-    slider->targetGraphic = Ref<Graphic>(handle);
+    Slider* slider = ui::MakeSlider(parent, name,
+                                    {.track = "UI/SliderTrack",
+                                     .fill = "UI/SliderFill",
+                                     .handle = "UI/SliderHandle",
+                                     .fillInset = 6,
+                                     .handleInset = 12,
+                                     .handleSize = {24, 12}},
+                                    {0.5f, 0.5f}, {20, y}, {300, 30});
+    slider->targetGraphic = Ref<Graphic>(slider->handleRect->GetComponent<UIImage>());
     slider->SetValueWithoutNotify(1);
     return slider;
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UIImage.h"
 
 namespace platform::ui {
@@ -62,6 +63,29 @@ Button* TextButton(Parent parent, std::string name, std::string text, const Butt
     caption->bold = true;
     RT(caption)->Stretch();
     return b;
+}
+
+Slider* MakeSlider(Parent parent, std::string name, const SliderStyle& style, Vec2 anchor, Vec2 pos,
+                   Vec2 size) {
+    UIImage* track = Picture(parent, std::move(name), style.track);
+    RT(track)->Place(anchor, pos, size);
+    RectTransform* fillArea = RT(Node(track, "Fill Area"));
+    fillArea->Stretch();
+    fillArea->SetOffsetMin({style.fillInset, style.fillInset});
+    fillArea->SetOffsetMax({-style.fillInset, -style.fillInset});
+    UIImage* fill = Picture(fillArea, "Fill", style.fill);
+    fill->raycastTarget = false;
+    RT(fill)->sizeDelta = {0, 0};  // the slider sets its anchors to the value
+    RectTransform* handleArea = RT(Node(track, "Handle Slide Area"));
+    handleArea->Stretch();
+    handleArea->SetOffsetMin({style.handleInset, 0});
+    handleArea->SetOffsetMax({-style.handleInset, 0});
+    UIImage* handle = Picture(handleArea, "Handle", style.handle);
+    RT(handle)->sizeDelta = style.handleSize;
+    auto* slider = track->gameObject()->AddComponent<Slider>();
+    slider->fillRect = Ref<RectTransform>(RT(fill));
+    slider->handleRect = Ref<RectTransform>(RT(handle));
+    return slider;
 }
 
 GameObject* OverlayCanvas(std::string name, int order) {

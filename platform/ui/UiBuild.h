@@ -23,6 +23,7 @@ class Button;
 class Component;
 class GameObject;
 class RectTransform;
+class Slider;
 class Transform;
 class UIImage;
 }  // namespace platform
@@ -70,6 +71,21 @@ struct ButtonStyle {
 // RectTransform::Place), with a bold caption over all of it (the child "label").
 Button* TextButton(Parent parent, std::string name, std::string text, const ButtonStyle& style,
                    Vec2 anchor, Vec2 pos, Vec2 size, std::function<void()> onClick);
+
+// How a slider looks: a track picture, the fill inside its rim and a handle that
+// travels along it.
+struct SliderStyle {
+    std::string_view track, fill, handle;  // sprites
+    float fillInset = 0;                   // the fill's margin inside the track, on every side
+    float handleInset = 0;  // how far short of the track's ends the handle's centre stops
+    Vec2 handleSize;        // the handle's width, and how much taller than the track it is
+};
+// A Slider on a picture of style.track placed at anchor/pos/size (as
+// RectTransform::Place), with the children "Fill Area" (its "Fill") and
+// "Handle Slide Area" (its "Handle"). The fill lets presses through; a press on
+// the handle, where it stands out of the track too, is the slider's.
+Slider* MakeSlider(Parent parent, std::string name, const SliderStyle& style, Vec2 anchor, Vec2 pos,
+                   Vec2 size);
 
 // A root canvas drawn in sortingOrder order, covering the screen.
 GameObject* OverlayCanvas(std::string name, int order);

@@ -10,6 +10,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Slider.h"
 #include "tests/platform/ui/UITestScene.h"
 
 using namespace uitest;
@@ -93,6 +94,33 @@ TEST_F(UiBuild, AButtonWithoutAHandlerCanBePressed) {
     Button* b = ui::MakeButton(ui::Picture(scene.root, "b", ""), {});
     b->Press();
     EXPECT_EQ(b->targetGraphic.get(), b->GetComponent<UIImage>());
+}
+
+// A track of 400 units with a fill 10 inside its rim and a handle that stops 20
+// short of each end and stands 6 above and below the track.
+TEST_F(UiBuild, ASliderFillsToItsValueAndItsHandleTakesPressesOutsideTheTrack) {
+    Slider* s = ui::MakeSlider(scene.root, "volume",
+                               {.track = "UI/Track",
+                                .fill = "UI/Fill",
+                                .handle = "UI/Handle",
+                                .fillInset = 10,
+                                .handleInset = 20,
+                                .handleSize = {24, 12}},
+                               {0, 0}, {100, 100}, {400, 40});
+    s->SetValueWithoutNotify(0.25f);
+    Frame();
+    const Rect fill = s->fillRect->screenRect();
+    EXPECT_FLOAT_EQ(fill.x, 110);
+    EXPECT_FLOAT_EQ(fill.width, 380 * 0.25f);
+    EXPECT_FLOAT_EQ(fill.height, 20);
+    const Rect handle = s->handleRect->screenRect();
+    EXPECT_FLOAT_EQ(handle.x + handle.width / 2, 120 + 360 * 0.25f);
+    EXPECT_FLOAT_EQ(handle.height, 52);
+
+    // Just above the track, on the handle: the slider takes the drag.
+    const Vec2 onHandle{handle.x + handle.width / 2, handle.y + 2};
+    DragMouse(onHandle, onHandle + Vec2{180, 0});
+    EXPECT_FLOAT_EQ(s->value(), 0.75f);
 }
 
 TEST_F(UiBuild, AnOverlayCanvasTakesThePressesOverTheCanvasesBelowIt) {
