@@ -14,28 +14,12 @@
 
 namespace battle {
 
-using dungeon::MapTile;
 using dungeon::Placement;
 
-namespace {
-
-uint64_t Key(int x, int y) {
-    return static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y);
-}
-
-}  // namespace
-
-bool BattleInstancer::UnderWallFace(int x, int y) {
-    if (!level) return false;
-    if (!shadeBuilt_) {
-        shadeCells_.clear();
-        for (const MapTile& t : level->map)
-            if (t.type == MapTile::kWallNorth || t.type == MapTile::kCorridorWallNorth ||
-                t.type == MapTile::kCornerNorthWest || t.type == MapTile::kCornerNorthEast)
-                shadeCells_.insert(Key(t.x, t.y - 1));
-        shadeBuilt_ = true;
-    }
-    return shadeCells_.count(Key(x, y)) > 0;
+platform::GameObject* BattleInstancer::LevelRoot() {
+    if (!levelRoot_)
+        levelRoot_ = platform::GameObject::Create("Level", root ? &root->transform() : nullptr);
+    return levelRoot_.get();
 }
 
 void BattleInstancer::Instantiate(const Placement& p) {
@@ -46,13 +30,13 @@ void BattleInstancer::Instantiate(const Placement& p) {
     }
     // The first tile of a level: the map is new.
     if (p.role == Placement::Role::Tile && p.tile == 0) shadeBuilt_ = false;
-    if (!levelRoot_)
-        levelRoot_ = platform::GameObject::Create("Level", root ? &root->transform() : nullptr);
+    if (p.role == Placement::Role::Tile && tileLayers && DrawTile(p)) return;
+    platform::GameObject* level = LevelRoot();
     platform::GameObject* g = nullptr;
     {
         // The instance wakes when this scope ends, placed and dressed.
         platform::Engine::ConstructionScope scope;
-        g = platform::Resources::Instantiate(p.templateName, &levelRoot_->transform());
+        g = platform::Resources::Instantiate(p.templateName, &level->transform());
         if (!g) return;
         platform::Transform& t = g->transform();
         // Characters keep the depth of their template, so a goblin from a barrel
@@ -76,7 +60,10 @@ void BattleInstancer::Instantiate(const Placement& p) {
             finalChest_ = g;
         }
         if (p.role == Placement::Role::Portal) portal_ = g;
-        if (auto* tile = g->GetComponent<dungeon::WallScript>()) tile->num = p.floorNumber;
+        if (auto* tile = g->GetComponent<dungeon::WallScript>()) {
+            tile->num = p.floorNumber;
+            if (p.role == Placement::Role::Door) doors_.emplace_back(tile);
+        }
         const char* folder = setup ? ThemeFolder(setup->theme) : nullptr;
         if (auto* look = g->GetComponent<BattleTileLook>())
             look->Dress(p, p.role == Placement::Role::Tile && UnderWallFace(p.cellX, p.cellY),
@@ -104,6 +91,17 @@ void BattleInstancer::ClearAll(bool immediate) {
     finalChest_.reset();
     portal_.reset();
     made_.clear();
+    layers_.clear();
+    layerDepths_.clear();
+    solidTags_.clear();
+    solids_.clear();
+    doors_.clear();
+    floors_.clear();
+    drawn_.clear();
+    tilesDrawn_ = 0;
+    lastTemplate_.clear();
+    lastTile_ = nullptr;
+    lastLook_ = nullptr;
     shadeBuilt_ = false;
     warned3d_ = false;
 }

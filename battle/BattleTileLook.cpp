@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "dungeon/MapTile.h"
 #include "platform/engine/ClassState.h"
@@ -70,17 +72,17 @@ void BattleTileLook::AddUpper(const std::shared_ptr<Sprite>& top) {
     if (view) r->sortingOrder = view->sortingOrder;
 }
 
-namespace {
-
-// The sprites of one look (a sprite base in a theme's folder), found by name once
-// per level instead of once per tile: a level has thousands of tiles and a dozen
-// looks.
-struct LookSprites {
+// The sprites of one look (a sprite base in a theme's folder), each found by name
+// the first time a tile asks for it.
+struct BattleTileLook::Look {
     std::string base;  // in the theme's folder
-    std::shared_ptr<Sprite> variant[8], shadow, front, top, corner;
-    bool variantLoaded[8] = {}, shadowLoaded = false, frontLoaded = false, topLoaded = false,
-         cornerLoaded = false;
+    std::vector<std::shared_ptr<Sprite>> variant;
+    std::vector<char> variantLoaded;
+    std::shared_ptr<Sprite> shadow, front, top, corner;
+    bool shadowLoaded = false, frontLoaded = false, topLoaded = false, cornerLoaded = false;
 };
+
+namespace {
 
 struct LookKey {
     std::string spriteBase;
@@ -93,20 +95,23 @@ struct LookKeyHash {
     }
 };
 
-// Cleared with the class state: sprites are made again after a reset.
-std::unordered_map<LookKey, LookSprites, LookKeyHash>& LookCache() {
-    static std::unordered_map<LookKey, LookSprites, LookKeyHash> cache;
+// Cleared with the class state: sprites are made again after a reset. Its
+// entries stay where they are while it grows.
+std::unordered_map<LookKey, BattleTileLook::Look, LookKeyHash>& LookCache() {
+    static std::unordered_map<LookKey, BattleTileLook::Look, LookKeyHash> cache;
     return cache;
 }
 const platform::ClassState::Registrar kReset("battle::BattleTileLook", [] { LookCache().clear(); });
 
-const std::shared_ptr<Sprite>& Cached(std::shared_ptr<Sprite>& slot, bool& loaded,
-                                      const std::string& name) {
+// The slot's sprite, loaded by the name `name()` makes while it is not there yet
+// (one missing is asked for again next time).
+template <class Name>
+const std::shared_ptr<Sprite>* Cached(std::shared_ptr<Sprite>& slot, bool& loaded, Name&& name) {
     if (!loaded) {
-        slot = Resources::Load<Sprite>(name);
-        loaded = slot != nullptr;  // one not there yet is asked for again next time
+        slot = Resources::Load<Sprite>(name());
+        loaded = slot != nullptr;
     }
-    return slot;
+    return &slot;
 }
 
 // "Dungeon/Plain/Wall" in the folder "Dirt": "Dungeon/Dirt/Wall".
@@ -119,53 +124,107 @@ std::string InFolder(const std::string& name, const char* folder) {
 
 }  // namespace
 
-void BattleTileLook::Dress(const dungeon::Placement& p, bool underWallFace,
-                           const char* themeFolder) {
-    if (!view) return;
+BattleTileLook::Look& BattleTileLook::LookFor(const std::string& spriteBase,
+                                              const char* themeFolder) {
     auto [it, made] = LookCache().try_emplace(LookKey{spriteBase, themeFolder});
-    LookSprites& look = it->second;
-    if (made) look.base = InFolder(spriteBase, themeFolder);
-    spriteBase = look.base;
-    if (part == Part::Corner && themeFolder && !cornerSprite.empty()) {
+    if (made) it->second.base = InFolder(spriteBase, themeFolder);
+    return it->second;
+}
+
+BattleTileLook::Choice BattleTileLook::Choose(Look& look, Part part,
+                                              const std::string& cornerSprite, int variants,
+                                              const dungeon::Placement& p, bool underWallFace,
+                                              const char* themeFolder) {
+    const std::string& base = look.base;
+    Choice c;
+    if (part == Part::Corner && !cornerSprite.empty()) {
         // A corner's own sprite is the same for every corner of the look.
-        view->sprite = Cached(look.corner, look.cornerLoaded, InFolder(cornerSprite, themeFolder));
+        c.sprite = Cached(look.corner, look.cornerLoaded,
+                          [&] { return InFolder(cornerSprite, themeFolder); });
     }
     switch (part) {
         case Part::Floor: {
             const int v = FloorVariant(p.cellX, p.cellY, variants);
             if (underWallFace) {
-                view->sprite = Cached(look.shadow, look.shadowLoaded, spriteBase + "Shadow");
-            } else if (v < 8) {
-                view->sprite =
-                    Cached(look.variant[v], look.variantLoaded[v], spriteBase + std::to_string(v));
+                c.sprite = Cached(look.shadow, look.shadowLoaded, [&] { return base + "Shadow"; });
             } else {
-                view->sprite = Resources::Load<Sprite>(spriteBase + std::to_string(v));
+                if (look.variant.size() <= static_cast<size_t>(v)) {
+                    look.variant.resize(v + 1);
+                    look.variantLoaded.resize(v + 1);
+                }
+                bool loaded = look.variantLoaded[v];
+                c.sprite =
+                    Cached(look.variant[v], loaded, [&] { return base + std::to_string(v); });
+                look.variantLoaded[v] = loaded;
             }
             // A touch lighter or darker per cell, so the slabs do not read as a grid.
             const float shade =
                 0.9f + 0.01f * static_cast<float>(CellHash(p.cellX + 101, p.cellY - 37) % 11);
-            view->color = {shade, shade, shade, 1};
+            c.tint = true;
+            c.color = {shade, shade, shade, 1};
             break;
         }
         case Part::Wall: {
             bool front = false;
-            const float turn = WallTurn(p.tileKind, &front);
-            view->sprite = front ? Cached(look.front, look.frontLoaded, spriteBase + "Front")
-                                 : Cached(look.top, look.topLoaded, spriteBase + "Top");
-            view->transform().SetRotation(turn);
-            if (front) AddUpper(Cached(look.top, look.topLoaded, spriteBase + "Top"));
+            c.turn = true;
+            c.rotation = WallTurn(p.tileKind, &front);
+            c.sprite = front ? Cached(look.front, look.frontLoaded, [&] { return base + "Front"; })
+                             : Cached(look.top, look.topLoaded, [&] { return base + "Top"; });
+            if (front) c.top = Cached(look.top, look.topLoaded, [&] { return base + "Top"; });
             break;
         }
         case Part::Corner:
             // The north corners stand in the row of wall faces: they show a face too.
             if (p.tileKind == MapTile::kCornerNorthWest ||
                 p.tileKind == MapTile::kCornerNorthEast) {
-                view->sprite = Cached(look.front, look.frontLoaded, spriteBase + "Front");
-                view->transform().SetRotation(0);
-                AddUpper(Cached(look.top, look.topLoaded, spriteBase + "Top"));
+                c.sprite = Cached(look.front, look.frontLoaded, [&] { return base + "Front"; });
+                c.turn = true;
+                c.rotation = 0;
+                c.top = Cached(look.top, look.topLoaded, [&] { return base + "Top"; });
             }
             break;
     }
+    return c;
+}
+
+void BattleTileLook::Dress(const dungeon::Placement& p, bool underWallFace,
+                           const char* themeFolder) {
+    if (!view) return;
+    Look& look = LookFor(spriteBase, themeFolder);
+    const Choice c = Choose(look, part, cornerSprite, variants, p, underWallFace, themeFolder);
+    spriteBase = look.base;
+    if (c.sprite) view->sprite = *c.sprite;
+    if (c.turn) view->transform().SetRotation(c.rotation);
+    if (c.tint) view->color = c.color;
+    if (c.top) AddUpper(*c.top);
+}
+
+namespace {
+
+struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+struct TileTemplates {
+    std::unordered_map<std::string, BattleTileLook::TileTemplate, PathHash, std::equal_to<>> byPath;
+};
+
+// Like the templates themselves, they belong to the process.
+TileTemplates& Registered() {
+    static TileTemplates t;
+    return t;
+}
+
+}  // namespace
+
+void BattleTileLook::RegisterTileTemplate(std::string path, TileTemplate t) {
+    Registered().byPath.insert_or_assign(std::move(path), std::move(t));
+}
+
+const BattleTileLook::TileTemplate* BattleTileLook::FindTileTemplate(std::string_view path) {
+    auto& m = Registered().byPath;
+    auto it = m.find(path);
+    return it == m.end() ? nullptr : &it->second;
 }
 
 }  // namespace battle

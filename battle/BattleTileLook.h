@@ -9,10 +9,17 @@
 // template's sprite and turn with the tile, except the north ones, which stand in
 // the row of faces and show the face of their wall (spriteBase). In a themed
 // level the folder of spriteBase (and of a corner's own sprite) is the theme's
-// (BattleTheme.h). Main thread only.
+// (BattleTheme.h).
+//
+// A level does not make an object per tile: a template registered as a tile
+// template (RegisterTileTemplate) is drawn into the level's tile layers by the
+// instancer (BattleInstancer.h) from the same choice (Choose) that dresses a
+// tile object. Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "dungeon/Placement.h"
 #include "platform/engine/Component.h"
@@ -30,9 +37,43 @@ class BattleTileLook : public platform::Component {
     int variants = 1;
     platform::Ref<platform::SpriteRenderer> view;  // on a child, so a wall's face can turn apart
 
-    // Picks the sprite for the placement's cell and kind. underWallFace: a floor
-    // directly south of a wall whose face shows. themeFolder: the level's look
-    // folder ("Dirt"); nullptr keeps the template's.
+    // A template of tiles the level draws in its tile layers: the look of its
+    // object, and how the object stands (tag, the depth its tile script gives it,
+    // whether a solid 1 x 1 box covers its cell).
+    struct TileTemplate {
+        Part part = Part::Floor;
+        std::string spriteBase{};
+        std::string cornerSprite{};
+        int variants = 1;
+        std::string tag{};
+        float depth = 0;
+        bool solid = false;
+    };
+    static void RegisterTileTemplate(std::string path, TileTemplate t);
+    // nullptr when the template at path is no tile template.
+    static const TileTemplate* FindTileTemplate(std::string_view path);
+
+    // The sprites of one look in a theme's folder, each found by name once (a level
+    // has thousands of tiles and a dozen looks). Kept until the class state is reset.
+    struct Look;
+    static Look& LookFor(const std::string& spriteBase, const char* themeFolder);
+
+    // What a tile of a look shows on its cell. The sprites point into the look.
+    struct Choice {
+        const std::shared_ptr<platform::Sprite>* sprite = nullptr;  // null keeps the template's
+        bool turn = false;   // rotation is its world rotation
+        float rotation = 0;  // else it turns with its tile
+        bool tint = false;   // color replaces the template's
+        platform::Color color = platform::Color::White();
+        const std::shared_ptr<platform::Sprite>* top = nullptr;  // a wall's top above its face
+    };
+    // The choice for the placement's cell and kind. underWallFace: a floor directly
+    // south of a wall whose face shows. themeFolder: the level's look folder
+    // ("Dirt"), the one of `look`; nullptr keeps the template's.
+    static Choice Choose(Look& look, Part part, const std::string& cornerSprite, int variants,
+                         const dungeon::Placement& p, bool underWallFace, const char* themeFolder);
+
+    // Dresses this tile object as Choose says.
     void Dress(const dungeon::Placement& p, bool underWallFace, const char* themeFolder = nullptr);
 
     // A fixed hash of a cell (never a draw from the game's random sequence).

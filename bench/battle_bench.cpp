@@ -10,6 +10,7 @@
 #include "battle/BattleStarter.h"
 #include "bench/AllocationCount.h"
 #include "bench/FrameMeter.h"
+#include "combat/CameraFollow2D.h"
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
 #include "platform/engine/ClassState.h"
@@ -53,7 +54,8 @@ void BM_BuildBattleDungeon(benchmark::State& state) {
 BENCHMARK(BM_BuildBattleDungeon)->Arg(1)->Arg(5)->Arg(11)->Unit(benchmark::kMillisecond);
 
 // The two halves apart: generating and instancing a level (up to its first frame
-// excluded), and clearing it (the level's one root destroyed at once).
+// excluded), and clearing it (the level's one root destroyed at once). Arg 2: the
+// tiles drawn in tile layers (1, as the game has it) or an object per tile (0).
 enum class LevelPart { Build, Teardown };
 void BM_LevelPart(benchmark::State& state, LevelPart part) {
     log::SetConsoleLevel(log::Level::Warning);
@@ -71,6 +73,7 @@ void BM_LevelPart(benchmark::State& state, LevelPart part) {
         const uint64_t before = bench::Allocations();
         if (part == LevelPart::Build) state.ResumeTiming();
         auto* starter = root->AddComponent<battle::BattleStarter>();
+        starter->instancer.tileLayers = state.range(1) != 0;
         starter->Generate();  // as the battle's equipment panel has it done
         if (part == LevelPart::Build) state.PauseTiming();
         allocations += bench::Allocations() - before;
@@ -90,9 +93,13 @@ void BM_LevelPart(benchmark::State& state, LevelPart part) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     RenderSystem::Shutdown();
 }
-BENCHMARK_CAPTURE(BM_LevelPart, Build, LevelPart::Build)->Arg(11)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelPart, Build, LevelPart::Build)
+    ->ArgNames({"level", "layers"})
+    ->ArgsProduct({{11}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelPart, Teardown, LevelPart::Teardown)
-    ->Arg(11)
+    ->ArgNames({"level", "layers"})
+    ->ArgsProduct({{11}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_BattleFrame(benchmark::State& state) {
@@ -105,11 +112,17 @@ void BM_BattleFrame(benchmark::State& state) {
     core::GameManager::lvlGeneral = 5;
     SceneManager::LoadScene(core::kBattleScene);
     for (int i = 0; i < 3; ++i) Engine::Step(1.0f / 60);  // woken, pictures uploaded
+    if (state.range(1) != 0) combat::CameraFollow2D::_internal->SetSize();  // the whole level
+    Engine::Step(1.0f / 60);
     for (auto _ : state) Engine::Step(1.0f / 60);
     RenderSystem::Shutdown();
 }
-// Arg: every frame rasterised (1, as a window draws) or only when read (0).
-BENCHMARK(BM_BattleFrame)->ArgName("rasterised")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// Args: every frame rasterised (1, as a window draws) or only when read (0); the
+// battle's view (0) or the map view of the whole level (1).
+BENCHMARK(BM_BattleFrame)
+    ->ArgNames({"rasterised", "map"})
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // The frame's logic and physics alone, up to its Render phase, with the heap
 // allocations per frame (of the logic, and of the whole frame with its drawing).

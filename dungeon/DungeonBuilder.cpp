@@ -49,6 +49,7 @@ void DungeonBuilder::ClearOldDungeon(bool immediate) {
 
 void DungeonBuilder::InstanceLevel(const Level& level, LevelInstancer& to) {
     for (const Placement& p : level.placements) to.Instantiate(p);
+    to.Finish();
 }
 
 void DungeonBuilder::Generate() {
@@ -67,6 +68,8 @@ void DungeonBuilder::Generate() {
     level_.map = Dungeon::map;
     level_.startRoom = Dungeon::startRoom;
     level_.goalRoom = Dungeon::goalRoom;
+    // Every tile, and room for what is placed after them.
+    level_.placements.reserve(level_.map.size() + 256);
 
     InstanceTiles();
     PlaceStartAndExit();
@@ -76,6 +79,7 @@ void DungeonBuilder::Generate() {
     PlaceDoors();
     level_.floorCount = numFloor;
     FindPortalPoint();
+    if (instancer) instancer->Finish();
 }
 
 Placement DungeonBuilder::At(Placement::Role role, std::string templ, int cx, int cy) const {

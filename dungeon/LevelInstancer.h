@@ -13,6 +13,8 @@ class LevelInstancer {
     // the dungeon. Called in the level's instancing order; the floor script of a room
     // floor takes p.floorNumber, the exit's character the boss flag.
     virtual void Instantiate(const Placement& p) = 0;
+    // Called once the level's last placement is made.
+    virtual void Finish() {}
     // Destroys every instance made so far: at once when `immediate`, else at the end
     // of the frame.
     virtual void ClearAll(bool immediate) = 0;

@@ -27,17 +27,28 @@ void WallScript::Awake() {
     _coll = GetComponent<platform::Collider2D>();
 }
 
-void WallScript::Start() {
+void WallScript::PublishCentre(int num, int total, platform::Vec3 position) {
     if (num <= 0) return;  // not a room floor
-    const int total = DungeonBuilder::numFloor;
-    if (num == total - kCentreFromLast) posCenter = transform().position();
-    if (posCenter.x == 0 && num == total - kCentreFromLast - 1) posCenter = transform().position();
+    if (num == total - kCentreFromLast) posCenter = position;
+    if (posCenter.x == 0 && num == total - kCentreFromLast - 1) posCenter = position;
+}
+
+void WallScript::Start() {
+    PublishCentre(num, DungeonBuilder::numFloor, transform().position());
+}
+
+bool WallScript::OpensWalls() const {
+    return gameObject()->CompareTag("Door");
+}
+
+void WallScript::Open(platform::BoxCollider2D* wall) {
+    if (wall) wall->SetEnabled(false);
+    if (_coll) _coll->SetEnabled(false);
 }
 
 void WallScript::OnTriggerEnter2D(platform::Collider2D* other) {
-    if (!other || !gameObject()->CompareTag("Door") || !other->CompareTag("Wall")) return;
-    if (auto* box = other->GetComponent<platform::BoxCollider2D>()) box->SetEnabled(false);
-    if (_coll) _coll->SetEnabled(false);
+    if (!other || !OpensWalls() || !other->CompareTag(kOpenedTag)) return;
+    Open(other->GetComponent<platform::BoxCollider2D>());
 }
 
 }  // namespace dungeon

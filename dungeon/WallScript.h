@@ -29,6 +29,19 @@ class WallScript : public platform::Component {
 
     static platform::Vec3 posCenter;  // where the portal opens: the goal room's centre
 
+    // The tag of what a door opens when laid over it.
+    static constexpr const char* kOpenedTag = "Wall";
+
+    // The goal room's centre rule, for the room floor numbered num of total: the
+    // floor (total - 84) publishes its position; so does the one before it while
+    // posCenter.x is still exactly 0. Floors call it in the order they start.
+    static void PublishCentre(int num, int total, platform::Vec3 position);
+    // Whether this tile opens the walls it is laid over (a door).
+    bool OpensWalls() const;
+    // A door over a wall: the wall's box (if given) and the door's own collider are
+    // disabled, so the cell becomes a free passage.
+    void Open(platform::BoxCollider2D* wall);
+
     void Awake() override;
     void Start() override;
     void OnTriggerEnter2D(platform::Collider2D* other) override;

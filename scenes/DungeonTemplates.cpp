@@ -46,44 +46,62 @@ GameObject* Root(const char* name, const char* tag, float depth) {
     return g;
 }
 
-void Floor(const std::string& path, const std::string& look) {
-    Resources::RegisterTemplate(path, [look] {
-        GameObject* g = Root("Floor", "Floor", dungeon::WallScript::kFloorDepth);
+using TileTemplate = battle::BattleTileLook::TileTemplate;
+
+// A tile template: the level draws its tiles in its tile layers; the object
+// template of the same look stays for whatever places one on its own.
+void Tile(const std::string& path, const TileTemplate& def) {
+    battle::BattleTileLook::RegisterTileTemplate(path, def);
+    Resources::RegisterTemplate(path, [def] {
+        GameObject* g = Root(def.part == battle::BattleTileLook::Part::Floor  ? "Floor"
+                             : def.part == battle::BattleTileLook::Part::Wall ? "Wall"
+                                                                              : "Corner",
+                             def.tag.c_str(), def.depth);
+        if (def.solid) g->AddComponent<BoxCollider2D>(BoxCollider2DDef{.size = {1, 1}});
         g->AddComponent<dungeon::WallScript>();
         auto* l = g->AddComponent<battle::BattleTileLook>();
-        l->part = battle::BattleTileLook::Part::Floor;
-        l->spriteBase = look;
-        l->variants = 4;
-        l->view = Draw(g, look + "0");
+        l->part = def.part;
+        l->spriteBase = def.spriteBase;
+        l->cornerSprite = def.cornerSprite;
+        l->variants = def.variants;
+        switch (def.part) {
+            case battle::BattleTileLook::Part::Floor:
+                l->view = Draw(g, def.spriteBase + "0");
+                break;
+            case battle::BattleTileLook::Part::Wall:
+                l->view = Draw(GameObject::Create("View", &g->transform()), def.spriteBase + "Top");
+                break;
+            case battle::BattleTileLook::Part::Corner:
+                l->view = Draw(GameObject::Create("View", &g->transform()), def.cornerSprite);
+                break;
+        }
         return g;
     });
+}
+
+void Floor(const std::string& path, const std::string& look) {
+    Tile(path, {.part = battle::BattleTileLook::Part::Floor,
+                .spriteBase = look,
+                .variants = 4,
+                .tag = "Floor",
+                .depth = dungeon::WallScript::kFloorDepth});
 }
 
 void Wall(const std::string& path, const std::string& look) {
-    Resources::RegisterTemplate(path, [look] {
-        GameObject* g = Root("Wall", "Wall", 0);
-        g->AddComponent<BoxCollider2D>(BoxCollider2DDef{.size = {1, 1}});
-        g->AddComponent<dungeon::WallScript>();
-        auto* l = g->AddComponent<battle::BattleTileLook>();
-        l->part = battle::BattleTileLook::Part::Wall;
-        l->spriteBase = look;
-        l->view = Draw(GameObject::Create("View", &g->transform()), look + "Top");
-        return g;
-    });
+    Tile(path, {.part = battle::BattleTileLook::Part::Wall,
+                .spriteBase = look,
+                .tag = "Wall",
+                .depth = 0,
+                .solid = true});
 }
 
 void Corner(const std::string& path, const std::string& look, const std::string& wallLook) {
-    Resources::RegisterTemplate(path, [look, wallLook] {
-        GameObject* g = Root("Corner", "Corner", dungeon::WallScript::kCornerDepth);
-        g->AddComponent<BoxCollider2D>(BoxCollider2DDef{.size = {1, 1}});
-        g->AddComponent<dungeon::WallScript>();
-        auto* l = g->AddComponent<battle::BattleTileLook>();
-        l->part = battle::BattleTileLook::Part::Corner;
-        l->spriteBase = wallLook;
-        l->cornerSprite = look;
-        l->view = Draw(GameObject::Create("View", &g->transform()), look);
-        return g;
-    });
+    Tile(path, {.part = battle::BattleTileLook::Part::Corner,
+                .spriteBase = wallLook,
+                .cornerSprite = look,
+                .tag = "Corner",
+                .depth = dungeon::WallScript::kCornerDepth,
+                .solid = true});
 }
 
 // A body shadow under a character, behind walls and objects and over the floor.

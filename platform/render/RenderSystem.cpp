@@ -18,7 +18,9 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SdlEventPump.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SpriteQuad.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TileMapRenderer.h"
 #include "platform/render/WindowRenderer.h"
 
 namespace platform {
@@ -37,6 +39,7 @@ struct WorldItem {
     int sortingOrder;
     long serial;
     Quad quad;
+    TileMapRenderer* tiles = nullptr;  // a whole tile layer instead of the quad
 };
 
 struct State {
@@ -70,42 +73,16 @@ bool DisplayPresent() {
 
 // The quad of a sprite renderer on screen, or false when it would not show.
 bool BuildQuad(const SpriteRenderer& sr, const Camera& cam, Quad& q) {
-    const Sprite* sp = sr.sprite.get();
-    if (!sp || !sp->texture || sr.color.a <= 0) return false;
+    if (!sr.sprite) return false;
     const Transform& t = sr.transform();
-    const Vec2 scale = t.lossyScale();
-    if (scale.x == 0 || scale.y == 0) return false;
-    const float ppu = cam.pixelsPerUnit();
-    const float w = sp->rect.width / sp->pixelsPerUnit * std::fabs(scale.x) * ppu;
-    const float h = sp->rect.height / sp->pixelsPerUnit * std::fabs(scale.y) * ppu;
-    // A negative scale mirrors like a flip; mirroring happens about the pivot.
-    const bool mx = sr.flipX != (scale.x < 0);
-    const bool my = sr.flipY != (scale.y < 0);
-    const float px = mx ? 1 - sp->pivot.x : sp->pivot.x;
-    const float py = my ? 1 - sp->pivot.y : sp->pivot.y;
-    const Vec3 s = cam.WorldToScreenPoint(t.position());
-    const float rot = t.rotation();
-
-    q.texture = sp->texture.get();
-    q.source = sp->rect;
-    q.dest = {s.x - px * w, s.y - (1 - py) * h, w, h};
-    q.pivot = {px * w, (1 - py) * h};
-    q.rotation = rot;
-    q.color = sr.color;
-    q.flipX = mx;
-    q.flipY = my;
-    q.blend = BlendMode::Alpha;
-
-    // Cull against the frame: the exact rectangle, or the circle around the
-    // pivot that holds every rotation of it.
-    const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
-    if (std::fmod(rot, 360.0f) == 0) {
-        q.rotation = 0;
-        return q.dest.x < W && q.dest.y < H && q.dest.x + w > 0 && q.dest.y + h > 0;
-    }
-    const float rx = std::max(px, 1 - px) * w, ry = std::max(py, 1 - py) * h;
-    const float r = std::sqrt(rx * rx + ry * ry);
-    return s.x - r < W && s.y - r < H && s.x + r > 0 && s.y + r > 0;
+    return BuildSpriteQuad({.sprite = sr.sprite.get(),
+                            .position = t.position(),
+                            .rotation = t.rotation(),
+                            .scale = t.lossyScale(),
+                            .color = sr.color,
+                            .flipX = sr.flipX,
+                            .flipY = sr.flipY},
+                           cam, q);
 }
 
 // One safe-area inset from the settings; 0 where they do not say (tests).
@@ -240,13 +217,28 @@ void RenderSystem::DrawWorld(Renderer& r) {
         item.serial = sr->creationSerial();
         items.push_back(item);
     }
+    // A tile layer takes its place in the order as one sprite at its depth.
+    for (TileMapRenderer* tm : TileMapRenderer::Live()) {
+        if (!cam || tm->empty() || !tm->isActiveAndEnabled()) continue;
+        WorldItem item{};
+        item.z = tm->transform().position().z;
+        item.sortingOrder = tm->sortingOrder;
+        item.serial = tm->creationSerial();
+        item.tiles = tm;
+        items.push_back(item);
+    }
     // Far to near: a larger depth first, so nearer sprites cover it.
     std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.z != b.z) return a.z > b.z;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.serial < b.serial;
     });
-    for (const WorldItem& item : items) r.DrawQuad(item.quad);
+    for (const WorldItem& item : items) {
+        if (item.tiles)
+            item.tiles->Draw(r, *cam);
+        else
+            r.DrawQuad(item.quad);
+    }
 }
 
 void RenderSystem::RenderFrame() {

@@ -21,6 +21,10 @@ long NextSerial() {
 
 SpriteRenderer::SpriteRenderer() : serial_(NextSerial()) {}
 
+long SpriteRenderer::NewCreationSerial() {
+    return NextSerial();
+}
+
 SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
     : Component(o),
       sprite(o.sprite),

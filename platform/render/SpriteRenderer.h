@@ -35,6 +35,9 @@ class SpriteRenderer : public Component {
     bool isVisible() const { return visible_; }
     // Order of creation, for ties.
     long creationSerial() const { return serial_; }
+    // The next serial of that order, for other world drawers that take part in it
+    // (TileMapRenderer).
+    static long NewCreationSerial();
 
     void OnEnable() override;
     void OnDisable() override;

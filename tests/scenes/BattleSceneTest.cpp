@@ -33,6 +33,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TileMapRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -83,23 +84,41 @@ TEST_P(BattleScene, BuildsTheCurrentLevelFromTheRegisteredTemplates) {
         EXPECT_TRUE(Resources::HasTemplate(p.templateName)) << p.templateName;
         if (p.templateName == starter->starter.goblinObj) ++goblinGroups;
     }
-    // Every placement became an object, and every goblin group one goblin.
-    EXPECT_EQ(starter->instancer.instances().size(), level().placements.size() + goblinGroups);
+    // Every placement became an object or a tile of a layer, and every goblin group
+    // one goblin.
+    const battle::BattleInstancer& in = starter->instancer;
+    EXPECT_EQ(in.instances().size() + in.tilesDrawn(), level().placements.size() + goblinGroups);
     EXPECT_EQ(static_cast<int>(GameObject::FindGameObjectsWithTag("Enemy").size()),
               goblinGroups + 1)  // and the boss
         << "goblins stand still where they were placed";
 
-    // Solid walls and corners; doors only a small trigger.
-    for (const auto& ref : starter->instancer.instances()) {
+    // Solid walls and corners; doors only a small trigger; floors at their depth.
+    for (const auto& ref : in.instances()) {
         GameObject* g = ref.get();
         ASSERT_NE(g, nullptr);
-        auto* box = g->GetComponent<BoxCollider2D>();
-        if (g->CompareTag("Corner")) {
-            EXPECT_TRUE(box && !box->isTrigger() && box->enabled());
-        } else if (g->CompareTag("Door")) {
+        if (g->CompareTag("Door")) {
+            auto* box = g->GetComponent<BoxCollider2D>();
             EXPECT_TRUE(box && box->isTrigger());
-        } else if (g->CompareTag("Floor")) {
-            EXPECT_FLOAT_EQ(g->transform().position().z, 1);
+        }
+    }
+    auto solidUnder = [&](int x, int y, const char* tag) {
+        for (const auto& ref : in.solids()) {
+            const auto* box = ref ? ref->GetComponent<BoxCollider2D>() : nullptr;
+            if (box && ref->CompareTag(tag) && !box->isTrigger() && box->enabled() &&
+                box->bounds().Contains({static_cast<float>(x), static_cast<float>(y)}))
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < static_cast<int>(level().map.size()); ++i) {
+        const dungeon::MapTile& t = level().map[i];
+        const auto drawn = in.drawnTile(i);
+        ASSERT_NE(drawn.layer, nullptr) << "tile " << i;
+        if (dungeon::MapTile::IsCorner(t.type)) {
+            EXPECT_TRUE(solidUnder(t.x, t.y, "Corner")) << t.x << "," << t.y;
+        } else if (t.type == dungeon::MapTile::kRoomFloor) {
+            EXPECT_FLOAT_EQ(drawn.layer->transform().position().z, 1);
+            EXPECT_TRUE(drawn.layer->gameObject()->CompareTag("Floor"));
         }
     }
 
@@ -123,23 +142,31 @@ TEST_P(BattleScene, EveryWallShowsItsFaceOrItsLipTowardsTheFloorBesideIt) {
         if (t.type == dungeon::MapTile::kRoomFloor || t.type == dungeon::MapTile::kCorridorFloor)
             floors.insert({t.x, t.y});
     int walls = 0, faces = 0;
-    for (const auto& ref : starter->instancer.instances()) {
-        GameObject* g = ref.get();
-        if (!g || !g->CompareTag("Wall")) continue;
-        const Transform* view = g->transform().Find("View");
-        ASSERT_NE(view, nullptr);
-        const auto* r = view->gameObject()->GetComponent<SpriteRenderer>();
-        const bool face = r->sprite->name.ends_with("Front");
+    for (int i = 0; i < static_cast<int>(level().map.size()); ++i) {
+        const dungeon::MapTile& t = level().map[i];
+        if (!t.isWall() && !dungeon::MapTile::IsCorridorWall(t.type)) continue;
+        const auto drawn = starter->instancer.drawnTile(i);
+        ASSERT_NE(drawn.layer, nullptr);
+        ASSERT_GE(drawn.count, 1);
+        EXPECT_TRUE(drawn.layer->gameObject()->CompareTag("Wall"));
+        const TileMapRenderer::Tile& own = drawn.layer->tiles()[drawn.first];
+        const Sprite* sprite = drawn.layer->sprites()[own.sprite].get();
+        ASSERT_NE(sprite, nullptr);
+        const bool face = sprite->name.ends_with("Front");
         // The lip (or the face) is drawn at the sprite's bottom edge: turn that way.
-        const float a = view->rotation() * 3.14159265f / 180;
+        const float a = own.rotation * 3.14159265f / 180;
         const Vec2 towards{std::sin(a), -std::cos(a)};
-        const Vec2 at = g->transform().position().xy();
-        const int x = static_cast<int>(std::lround(at.x + towards.x));
-        const int y = static_cast<int>(std::lround(at.y + towards.y));
-        EXPECT_TRUE(floors.count({x, y})) << r->sprite->name << " at " << at.x << "," << at.y;
+        const int x = static_cast<int>(std::lround(static_cast<float>(own.x) + towards.x));
+        const int y = static_cast<int>(std::lround(static_cast<float>(own.y) + towards.y));
+        EXPECT_EQ((Vec2{static_cast<float>(own.x), static_cast<float>(own.y)}),
+                  (Vec2{static_cast<float>(t.x), static_cast<float>(t.y)}));
+        EXPECT_TRUE(floors.count({x, y})) << sprite->name << " at " << t.x << "," << t.y;
         if (face) {
             ++faces;
-            EXPECT_NE(g->transform().Find("Upper"), nullptr) << "a face has its top above it";
+            ASSERT_EQ(drawn.count, 2) << "a face has its top above it";
+            const TileMapRenderer::Tile& top = drawn.layer->tiles()[drawn.first + 1];
+            EXPECT_EQ(top.x, t.x);
+            EXPECT_EQ(top.y, t.y + 1);
         }
         ++walls;
     }
@@ -265,10 +292,16 @@ TEST_P(BattleScene, APushedKnobStaysOnTheGlassAndLeavesTheLitRingInSight) {
     }
 }
 
+// Something drawn in the world: at a depth, with an order, the tag of its owner.
+struct Drawn {
+    float z = 0;
+    int order = 0;
+    std::string tag;
+};
+
 // Drawn later, so on top: nearer (a smaller depth), or as near with a higher order.
-bool DrawnOver(const SpriteRenderer& a, const SpriteRenderer& b) {
-    const float za = a.transform().position().z, zb = b.transform().position().z;
-    return za < zb || (za == zb && a.sortingOrder > b.sortingOrder);
+bool DrawnOver(const Drawn& a, const Drawn& b) {
+    return a.z < b.z || (a.z == b.z && a.order > b.order);
 }
 
 // The tag of the object or of its nearest tagged ancestor (a wall's view, a
@@ -279,6 +312,11 @@ std::string OwnerTag(const GameObject& g) {
     return "Untagged";
 }
 
+template <class R>
+Drawn DrawnOf(const R& r) {
+    return {r.transform().position().z, r.sortingOrder, OwnerTag(*r.gameObject())};
+}
+
 TEST_P(BattleScene, CharactersDrawInFrontOfWhatTheyWalkOverAndTheirShadowsBehindIt) {
     // A goblin from a barrel stands where the barrel is.
     const GameObject* barrel = GameObject::FindWithTag("Barrel");
@@ -287,31 +325,31 @@ TEST_P(BattleScene, CharactersDrawInFrontOfWhatTheyWalkOverAndTheirShadowsBehind
     starter->starter.SpawnGoblin(at.x, at.y, at.z);
     Frames(1);
 
-    std::vector<const SpriteRenderer*> bodies, shadows, pieces;
+    std::vector<Drawn> bodies, shadows, pieces;
     for (const SpriteRenderer* r : SpriteRenderer::Live()) {
         const GameObject& g = *r->gameObject();
         if (OwnerTag(g) == "Player" || OwnerTag(g) == "Enemy")
-            (g.name == "Shadow" ? shadows : bodies).push_back(r);
+            (g.name == "Shadow" ? shadows : bodies).push_back(DrawnOf(*r));
         else
-            pieces.push_back(r);
+            pieces.push_back(DrawnOf(*r));
     }
+    // The floors, corners and walls.
+    for (const TileMapRenderer* layer : TileMapRenderer::Live()) pieces.push_back(DrawnOf(*layer));
     ASSERT_GE(bodies.size(), 3u);  // the hero, the goblins of the groups and the barrel's
     ASSERT_GE(shadows.size(), 3u);
     // What is drawn wrongly, by kind: "Enemy behind Crystal".
     std::set<std::string> wrong;
-    for (const SpriteRenderer* body : bodies)
-        for (const SpriteRenderer* piece : pieces)
-            if (!DrawnOver(*body, *piece))
-                wrong.insert(OwnerTag(*body->gameObject()) + " behind " +
-                             OwnerTag(*piece->gameObject()));
-    for (const SpriteRenderer* shadow : shadows)
-        for (const SpriteRenderer* piece : pieces) {
-            const std::string tag = OwnerTag(*piece->gameObject());
-            if (tag == "Floor" && !DrawnOver(*shadow, *piece)) wrong.insert("shadow under Floor");
-            if ((tag == "Chest" || tag == "Barrel" || tag == "Crystal" || tag == "Coin" ||
-                 tag == "Door" || tag == "Wall") &&
-                !DrawnOver(*piece, *shadow))
-                wrong.insert("shadow over " + tag);
+    for (const Drawn& body : bodies)
+        for (const Drawn& piece : pieces)
+            if (!DrawnOver(body, piece)) wrong.insert(body.tag + " behind " + piece.tag);
+    for (const Drawn& shadow : shadows)
+        for (const Drawn& piece : pieces) {
+            if (piece.tag == "Floor" && !DrawnOver(shadow, piece))
+                wrong.insert("shadow under Floor");
+            if ((piece.tag == "Chest" || piece.tag == "Barrel" || piece.tag == "Crystal" ||
+                 piece.tag == "Coin" || piece.tag == "Door" || piece.tag == "Wall") &&
+                !DrawnOver(piece, shadow))
+                wrong.insert("shadow over " + piece.tag);
         }
     EXPECT_TRUE(wrong.empty()) << testing::PrintToString(wrong);
 }
@@ -366,14 +404,17 @@ TEST(BattleReach, EveryRoomCanBeReachedFromTheStart) {
                 if (t.type == dungeon::MapTile::kRoomFloor ||
                     t.type == dungeon::MapTile::kCorridorFloor)
                     open.insert({t.x, t.y});
-            for (const auto& ref : starter->instancer.instances()) {
-                const GameObject* g = ref.get();
-                const auto* box = g ? g->GetComponent<BoxCollider2D>() : nullptr;
-                if (!box || box->isTrigger() || !box->enabled()) continue;
-                const Vec2 p = g->transform().position().xy();
-                blocked.insert(
-                    {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))});
-            }
+            // Every cell a solid box covers: the level's objects, its walls and corners.
+            for (const auto& list : {starter->instancer.instances(), starter->instancer.solids()})
+                for (const auto& ref : list) {
+                    const GameObject* g = ref.get();
+                    const auto* box = g ? g->GetComponent<BoxCollider2D>() : nullptr;
+                    if (!box || box->isTrigger() || !box->enabled()) continue;
+                    const Rect b = box->bounds();
+                    for (int x = static_cast<int>(std::ceil(b.x)); x < b.x + b.width; ++x)
+                        for (int y = static_cast<int>(std::ceil(b.y)); y < b.y + b.height; ++y)
+                            blocked.insert({x, y});
+                }
             const Room& s = l.rooms[l.startRoom];
             std::vector<std::pair<int, int>> todo{{s.x + s.w / 2, s.y + s.h / 2}};
             std::set<std::pair<int, int>> seen(todo.begin(), todo.end());
@@ -427,14 +468,25 @@ TEST(BattleThemes, EachOfTheSixThemesHasItsOwnColoursAndDecorations) {
         if (looks.count(theme)) continue;
         Vec3 tiles, decorations;
         int nTiles = 0, nDecorations = 0;
+        for (const TileMapRenderer* layer : TileMapRenderer::Live()) {
+            const std::string tag = OwnerTag(*layer->gameObject());
+            ASSERT_TRUE(tag == "Floor" || tag == "Wall" || tag == "Corner") << tag;
+            std::vector<Vec3> means;
+            for (const auto& sprite : layer->sprites()) {
+                ASSERT_NE(sprite, nullptr);
+                EXPECT_FALSE(sprite->isMissing()) << "theme " << theme << ": " << tag;
+                means.push_back(MeanColour(*sprite));
+            }
+            for (const TileMapRenderer::Tile& t : layer->tiles()) {
+                tiles = tiles + means[t.sprite];
+                ++nTiles;
+            }
+        }
         for (const SpriteRenderer* r : SpriteRenderer::Live()) {
             const std::string tag = OwnerTag(*r->gameObject());
             if (!r->sprite) continue;
             EXPECT_FALSE(r->sprite->isMissing()) << "theme " << theme << ": " << tag;
-            if (tag == "Floor" || tag == "Wall" || tag == "Corner") {
-                tiles = tiles + MeanColour(*r->sprite);
-                ++nTiles;
-            } else if (tag == "Crystal") {
+            if (tag == "Crystal") {
                 decorations = decorations + MeanColour(*r->sprite);
                 ++nDecorations;
             }
