@@ -79,6 +79,16 @@ constexpr int kChestFrames = 90, kChestGiveUp = 1500, kPortalGiveUp = 2400;
 constexpr int kSettleFrames = 20;    // frames a new scene is left alone
 constexpr float kLowHealth = 0.35f;  // of the start health: drink
 constexpr float kSpellRange = 3.5f;
+// Centre to centre, an enemy grabs the hero (takes it as its target) at 1.1: the
+// hero's reach and the enemy's body. The blade's area reaches 1.7 before the hero.
+constexpr float kGrab = 1.1f + 0.12f;
+constexpr float kBladeTip = 1.7f;
+constexpr float kKeepTarget = 0.8f;  // how much farther the fought enemy may be
+// Health shares at which the hero runs to heal, and comes back; how far a refuge
+// lies from every enemy (beyond the chase band) and how far the hero looks for one.
+constexpr float kRetreatHealth = 0.45f, kRestedHealth = 0.95f;
+constexpr float kRefugeDistance = 12.5f;
+constexpr int kRefugeCells = 24;
 constexpr int kMaxArenaStages = 2;  // stages played before leaving with the loot
 // Frames without a kill before the level is given up through the exit (as a
 // player who finds no way on leaves), so a soak run never stalls.
@@ -208,6 +218,10 @@ struct State {
     // ---- inputs in flight ----
     std::array<bool, static_cast<size_t>(KeyCode::Count)> held{};
     std::vector<KeyCode> tapped;  // pressed last frame, released this one
+    // Released this frame: the input layer takes one change of a key a frame, so a
+    // new press now would queue behind the release (pressed every frame, the queue
+    // grew and the hero struck later and later).
+    std::vector<KeyCode> released;
     bool pointerDown = false;
     Vec2 pointerAt;
 
@@ -232,6 +246,8 @@ struct State {
     size_t enemiesLeft = 0;
     int sinceKill = 0;
     bool givingUp = false;
+    bool resting = false;             // away from the enemies until health is back
+    platform::Ref<Character> target;  // the enemy fought
 
     // ---- the hub ----
     std::vector<HubAction> hubActions;
@@ -260,6 +276,7 @@ void ReleaseWalk() {
 
 void Tap(KeyCode k) {
     if (S().held[static_cast<size_t>(k)]) return;
+    if (std::find(S().released.begin(), S().released.end(), k) != S().released.end()) return;
     Input::FeedKey(k, true);
     S().tapped.push_back(k);
 }
@@ -366,6 +383,18 @@ bool ButtonReady(int button) {
     return b && b->isActiveAndEnabled() && b->IsInteractable();
 }
 
+// Whether the blade's area of a facing covers an enemy `d` from the hero (its body
+// included): then the hero keeps facing so, rather than turning between two enemies.
+bool BladeCovers(combat::Facing f, Vec2 d) {
+    const float side =
+        std::fabs(f == combat::Facing::Left || f == combat::Facing::Right ? d.y : d.x);
+    const float ahead = f == combat::Facing::Right  ? d.x
+                        : f == combat::Facing::Left ? -d.x
+                        : f == combat::Facing::Up   ? d.y
+                                                    : -d.y;
+    return ahead > 0.1f && ahead < kBladeTip - 0.1f && side < 0.8f;
+}
+
 void Fight(Character& hero, Character& target) {
     const Vec2 h = hero.transform().position().xy();
     const Vec2 e = target.transform().position().xy();
@@ -376,8 +405,14 @@ void Fight(Character& hero, Character& target) {
         ReleaseWalk();
         return;
     }
-    // Spells first when the enemy is near: each unlocked slot whose dial is full.
-    if (dist < kSpellRange)
+    // In reach of the hero's blade (its attack area holds an enemy) or of its bow
+    // (lined up): strike.
+    const bool inReach =
+        !hero.Enemies.empty() &&
+        std::any_of(hero.Enemies.begin(), hero.Enemies.end(), [](const auto& r) { return r; });
+    // Spells first: each unlocked slot whose dial is full, a warrior's when its blade
+    // reaches (they strike what the blade reaches), an archer's when the enemy is near.
+    if (archer ? dist < kSpellRange : inReach)
         for (int slot = 1; slot <= 4; ++slot)
             if (!combat::AttackButtons::SlotLocked(slot, core::GameManager::lvlMax) &&
                 ButtonReady(slot)) {
@@ -385,13 +420,9 @@ void Fight(Character& hero, Character& target) {
                 Tap(combat::AttackButtons::kKeys[static_cast<size_t>(slot)]);
                 return;
             }
-    // In reach of the hero's blade (its attack area holds an enemy) or of its bow
-    // (lined up): strike.
-    const bool inReach =
-        !hero.Enemies.empty() &&
-        std::any_of(hero.Enemies.begin(), hero.Enemies.end(), [](const auto& r) { return r; });
     const bool lined = archer && dist < 9 && (std::fabs(d.x) < 0.4f || std::fabs(d.y) < 0.4f);
-    if (inReach || lined) {
+    const bool close = !archer && dist < kBladeTip;
+    if (inReach || lined || close) {
         ReleaseWalk();
         // Face it first: a tap of the key that points at it.
         KeyCode face = std::fabs(d.x) >= std::fabs(d.y) ? (d.x > 0 ? KeyCode::D : KeyCode::A)
@@ -400,26 +431,84 @@ void Fight(Character& hero, Character& target) {
                                     : face == KeyCode::A ? combat::Facing::Left
                                     : face == KeyCode::W ? combat::Facing::Up
                                                          : combat::Facing::Down;
-        if (hero.rig() && hero.rig()->facing() != want && dist > 0.3f) {
+        if (hero.rig() && hero.rig()->facing() != want && dist > 0.3f &&
+            !BladeCovers(hero.rig()->facing(), d)) {
             Tap(face);
             return;
         }
-        if (ButtonReady(0)) Tap(combat::AttackButtons::kKeys[0]);
-        return;
-    }
-    if (dist < 1.3f && !archer) {
-        // Close but not in the area yet: step to it, and now and then back a little,
-        // as a player shuffles until the blade reaches.
+        if (inReach || lined) {
+            if (ButtonReady(0)) Tap(combat::AttackButtons::kKeys[0]);
+            return;
+        }
+        // The blade's area covers it: its contact comes with the next physics step.
+        if (hero.rig() && BladeCovers(hero.rig()->facing(), d)) return;
+        // Facing it, short of the blade: step to the blade's tip on its line, and now
+        // and then aside, as a player shuffles until the blade reaches.
         State& s = S();
         const int phase = s.closeFrames++ % 40;
+        const Vec2 tip = e - d * ((kGrab + 0.2f) / std::max(dist, 0.01f));
         if (phase < 30)
-            WalkTowards(h, e, 0.05f);
+            WalkTowards(h, tip, 0.05f);
         else
-            WalkTowards(h, h - d, 0.05f);
+            WalkTowards(h, h + Vec2{-d.y, d.x}, 0.05f);
         return;
     }
     S().closeFrames = 0;
     if (!FollowPath(h, Around(e))) WalkTowards(h, e);
+}
+
+// Cells far enough from every enemy that none chases (its band ends at 11), near the hero.
+std::vector<std::array<int, 2>> Refuges(Vec2 h) {
+    const Grid& g = S().grid;
+    std::vector<Vec2> enemies;
+    for (const Character* c : Character::Living())
+        if (c && !c->isPlayer && c->alive()) enemies.push_back(c->transform().position().xy());
+    std::vector<std::array<int, 2>> out;
+    const auto at = g.CellOf(h);
+    for (int dy = -kRefugeCells; dy <= kRefugeCells; ++dy)
+        for (int dx = -kRefugeCells; dx <= kRefugeCells; ++dx) {
+            const int x = at[0] + dx, y = at[1] + dy;
+            if (!g.Open(x, y)) continue;
+            const Vec2 c = g.Centre(x, y);
+            if (std::all_of(enemies.begin(), enemies.end(), [&](Vec2 e) {
+                    return std::fabs(e.x - c.x) + std::fabs(e.y - c.y) > kRefugeDistance;
+                }))
+                out.push_back({x, y});
+        }
+    return out;
+}
+
+// Outmatched, a player runs (the hero is quicker than any goblin), heals out of combat
+// and comes back: the enemies do not heal. True while resting takes the frame.
+bool Rest(const Character& hero) {
+    State& s = S();
+    if (core::GameManager::arena || !s.grid.built() || hero.StartHealth <= 0) return false;
+    const float share = hero.curHealth / hero.StartHealth;
+    if (!s.resting && share < kRetreatHealth) {
+        s.resting = true;
+        s.path.clear();
+    }
+    if (!s.resting) return false;
+    if (share >= kRestedHealth) {
+        s.resting = false;
+        s.path.clear();
+        return false;
+    }
+    if (combat::ActiveSpellManager::isInAction) {
+        ReleaseWalk();
+        return true;
+    }
+    const Vec2 h = hero.transform().position().xy();
+    const auto goals = Refuges(h);
+    const auto here = s.grid.CellOf(h);
+    if (std::find(goals.begin(), goals.end(), here) != goals.end()) {
+        ReleaseWalk();
+        return true;
+    }
+    if (FollowPath(h, goals)) return true;
+    // Nowhere to run: fight on.
+    s.resting = false;
+    return false;
 }
 
 Character* NearestEnemy(const Character& hero) {
@@ -435,6 +524,22 @@ Character* NearestEnemy(const Character& hero) {
         }
     }
     return best;
+}
+
+// The enemy to fight: the one fought so far while it lives and stays about as near
+// as the nearest (turning to every nearer one spreads the blows and kills none).
+Character* Target(const Character& hero) {
+    State& s = S();
+    Character* nearest = NearestEnemy(hero);
+    Character* kept = s.target.get();
+    if (kept && kept->alive() && nearest) {
+        const Vec2 h = hero.transform().position().xy();
+        if ((kept->transform().position().xy() - h).Length() <
+            (nearest->transform().position().xy() - h).Length() + kKeepTarget)
+            return kept;
+    }
+    s.target = nearest;
+    return nearest;
 }
 
 void DrinkIfLow(const Character& hero) {
@@ -507,7 +612,8 @@ void Battle() {
             Press(core::GameManager::arena ? controls::kArenaExit : controls::kExit);
             return;
         }
-        if (Character* target = NearestEnemy(*hero))
+        if (Rest(*hero)) return;
+        if (Character* target = Target(*hero))
             Fight(*hero, *target);
         else
             ReleaseWalk();
@@ -594,6 +700,8 @@ void SceneChanged(const std::string& name) {
         s.enemiesLeft = 0;
         s.sinceKill = 0;
         s.givingUp = false;
+        s.resting = false;
+        s.target = nullptr;
         s.stageChosen = false;
         if (!core::GameManager::arena) s.arenaStages = 0;
     }
@@ -610,6 +718,7 @@ void Frame() {
     State& s = S();
     if (!s.active) return;
     for (KeyCode k : s.tapped) Input::FeedKey(k, false);
+    s.released.swap(s.tapped);
     s.tapped.clear();
     if (s.pointerDown) {
         Input::FeedPointer(s.pointerAt, 0, false);
