@@ -86,7 +86,7 @@ constexpr float kBladeTip = 1.7f;
 constexpr float kKeepTarget = 0.8f;  // how much farther the fought enemy may be
 // Health shares at which the hero runs to heal, and comes back; how far a refuge
 // lies from every enemy (beyond the chase band) and how far the hero looks for one.
-constexpr float kRetreatHealth = 0.45f, kRestedHealth = 0.95f;
+constexpr float kRetreatHealth = 0.6f, kRestedHealth = 0.95f;
 constexpr float kRefugeDistance = 12.5f;
 constexpr int kRefugeCells = 24;
 constexpr int kMaxArenaStages = 2;  // stages played before leaving with the loot
@@ -478,11 +478,13 @@ std::vector<std::array<int, 2>> Refuges(Vec2 h) {
     return out;
 }
 
-// Outmatched, a player runs (the hero is quicker than any goblin), heals out of combat
-// and comes back: the enemies do not heal. True while resting takes the frame.
+// With no respawn left (a respawn stands up at full health where the hero fell), a
+// player runs when low (the hero is quicker than any goblin), heals out of combat and
+// comes back: the enemies do not heal. True while resting takes the frame.
 bool Rest(const Character& hero) {
     State& s = S();
     if (core::GameManager::arena || !s.grid.built() || hero.StartHealth <= 0) return false;
+    if (core::GameManager::respawnCount < battle::CharacterControls::RespawnLimit()) return false;
     const float share = hero.curHealth / hero.StartHealth;
     if (!s.resting && share < kRetreatHealth) {
         s.resting = true;

@@ -17,6 +17,7 @@
 #include "platform/engine/ClassState.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/ui/Button.h"
 #include "presentation/SoundManager.h"
 
 namespace battle {
@@ -282,6 +283,11 @@ void CharacterControls::Show(const Obj& panel, bool show, const char* reportName
 void CharacterControls::OpenPanelWin() {
     if (PortalScript::isInPortal) {
         if (core::GameManager::arena) {
+            if (PanelNextStage && !PanelNextStage->activeSelf()) {
+                stageChosen_ = false;
+                for (auto* b : PanelNextStage->GetComponentsInChildren<platform::Button>(true))
+                    b->interactable = true;
+            }
             Show(PanelNextStage, true, "next_stage");
             return;
         }
@@ -325,9 +331,24 @@ void CharacterControls::GetPanelLose(bool show) {
     presentation::SoundManager::Play(presentation::Sound::LoseBattle);
 }
 
+bool CharacterControls::ChooseStage() {
+    if (stageChosen_) return false;
+    stageChosen_ = true;
+    if (PanelNextStage)
+        for (auto* b : PanelNextStage->GetComponentsInChildren<platform::Button>(true))
+            b->interactable = false;
+    return true;
+}
+
 void CharacterControls::NextStageArena() {
+    if (!ChooseStage()) return;
     const float health = Character ? Character->curHealth : 0;
     GameManager::NextStageArena(health);
+}
+
+void CharacterControls::LeaveArena() {
+    if (!ChooseStage()) return;
+    GameManager::ExitBattle();
 }
 
 void CharacterControls::PanelItemsReceived() {

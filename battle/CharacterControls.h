@@ -85,7 +85,10 @@ class CharacterControls : public combat::CharacterControls {
     void OpenExitPanel();
     void CloseExitPanel();
     void GetPanelLose(bool show);
+    // The next-stage panel's two choices: the first press takes the panel (both its
+    // buttons go dim), so a quick double tap cannot start a stage and leave as well.
     void NextStageArena();
+    void LeaveArena();
     void PanelItemsReceived();
     void ClosePanelItems();
 
@@ -107,6 +110,9 @@ class CharacterControls : public combat::CharacterControls {
     void Alert(const std::string& text);
     void EnemyLoot(combat::Character& c);
     void Progress();
+    // Takes the next-stage panel's choice; false when one was already made.
+    bool ChooseStage();
+    bool stageChosen_ = false;
     // What textPercent shows, so the text is made only when the share changes.
     float shownPercent_ = -1;
     const platform::Text* shownPercentLabel_ = nullptr;

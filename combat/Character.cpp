@@ -17,6 +17,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -579,8 +580,34 @@ void Character::FixedUpdate() {
     }
     hpPercent = StartHealth > 0 ? curHealth / StartHealth * 100 : 0;
     if (barFill) barFill->fillAmount = std::clamp(hpPercent / 100, 0.0f, 1.0f);
-    if (isPlayer) return;
+    if (isPlayer) {
+        KeepOutOfWalls();
+        return;
+    }
     EnemyStep(platform::Time::deltaTime());
+}
+
+// However the hero got there (a crowd shoving it at a wall's end, a jump), a hero
+// whose centre is inside a wall goes back to where it last stood clear: the physics
+// step would push it out at the nearest face, which may be the far side. The move
+// back is swept, so it slides out the way it came.
+void Character::KeepOutOfWalls() {
+    constexpr float kWallProbe = 0.05f;
+    platform::Transform& t = transform();
+    const Vec2 at = t.position().xy();
+    bool inWall = false;
+    for (const char* tag : {"Wall", "Corner"}) {
+        platform::PhysicsFilter2D solid;
+        solid.tag = tag;
+        solid.hitTriggers = false;
+        if (!platform::Physics2D::OverlapCircleAll(at, kWallProbe, solid).empty()) inWall = true;
+    }
+    if (!inWall) {
+        clearAt_ = at;
+        hasClear_ = true;
+    } else if (hasClear_) {
+        t.SetPosition({clearAt_.x, clearAt_.y, t.position().z});
+    }
 }
 
 void Character::EnemyStep(float dt) {

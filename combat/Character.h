@@ -176,6 +176,7 @@ class Character : public platform::Component {
     void HeroFrame(float dt);
     void EnemyDecision();
     void EnemyStep(float dt);
+    void KeepOutOfWalls();
     void FaceTo(Facing f);
     static bool InBattle();
 
@@ -185,6 +186,9 @@ class Character : public platform::Component {
     platform::NotCopied<bool> listed_;     // in Living()
     platform::NotCopied<bool> counted_;    // counted for the level clear
     platform::NotCopied<bool> healthSet_;  // the hero's starting health is in place
+    // Where the hero last stood clear of every wall.
+    platform::NotCopied<bool> hasClear_;
+    platform::Vec2 clearAt_;
     // What the bar text shows, so it is rebuilt only when the numbers change.
     platform::NotCopied<long> shownHealth_ = -1, shownStart_ = -1;
     platform::NotCopied<int> shownLook_ = -1;

@@ -199,8 +199,9 @@ void BuildPanels(CharacterControls* cc) {
     TextButton(next, controls::kNextStage, "Next stage", {-150, 60}, {260, 72}, [self] {
         if (self) self->NextStageArena();
     });
-    TextButton(next, controls::kStageLeave, "Leave with loot", {150, 60}, {260, 72},
-               [] { battle::GameManager::ExitBattle(); });
+    TextButton(next, controls::kStageLeave, "Leave with loot", {150, 60}, {260, 72}, [self] {
+        if (self) self->LeaveArena();
+    });
 
     // The fall.
     Transform* lose = Panel(c, "PanelLose", {640, 420}, "You have fallen", kRed, cc->PanelLose);

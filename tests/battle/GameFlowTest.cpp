@@ -11,6 +11,7 @@
 
 #include "battle/CharacterControls.h"
 #include "battle/GameManager.h"
+#include "battle/PortalScript.h"
 #include "combat/Character.h"
 #include "core/Currency.h"
 #include "core/GameGPS.h"
@@ -394,5 +395,55 @@ TEST_F(GameFlow, ArenaStagesClimbThreeLevelsCarryTheHealthAndTheExitKeepsTheLoot
     ASSERT_EQ(BagKeys().size(), 1u);
     EXPECT_NE(BagKeys()[0].find("[9]"), std::string::npos) << "granted at the item's own level";
 }
+
+// A quick double tap on the next-stage panel: the first button pressed is the
+// choice, the other does nothing.
+struct StageTapCase {
+    const char* name;
+    bool nextFirst;
+};
+
+class StageDoubleTap : public GameFlow, public testing::WithParamInterface<StageTapCase> {};
+
+TEST_P(StageDoubleTap, TheFirstPressTakesThePanel) {
+    core::GameManager::arena = true;
+    core::GameManager::curLvlArena = 1;
+    core::GameManager::lvlGeneral = 4;
+    CharacterControls* cc = Controls();
+    cc->PanelNextStage = GameObject::Create("PanelNextStage", &cc->transform());
+    cc->PanelNextStage->SetActive(false);
+    auto button = [cc](const char* name, void (CharacterControls::*choice)()) {
+        auto* b = GameObject::Create(name, &cc->PanelNextStage->transform())
+                      ->AddComponent<platform::Button>();
+        b->onClick.AddListener([cc, choice] { (cc->*choice)(); });
+        return b;
+    };
+    platform::Button* next = button("next", &CharacterControls::NextStageArena);
+    platform::Button* leave = button("leave", &CharacterControls::LeaveArena);
+    battle::PortalScript::isInPortal = true;
+    cc->OpenPanelWin();
+    ASSERT_TRUE(cc->PanelNextStage->activeSelf());
+    const bool nextFirst = GetParam().nextFirst;
+    (nextFirst ? next : leave)->Press();
+    (nextFirst ? leave : next)->Press();
+    EXPECT_EQ(core::GameManager::arena, nextFirst) << "left only when leaving came first";
+    EXPECT_EQ(core::GameManager::curLvlArena, nextFirst ? 2 : 1);
+    EXPECT_FALSE(next->IsInteractable());
+    EXPECT_FALSE(leave->IsInteractable());
+    // The panel shown again (the next stage cleared): both choices open again.
+    if (nextFirst) {
+        cc->PanelNextStage->SetActive(false);
+        battle::PortalScript::isInPortal = true;
+        cc->OpenPanelWin();
+        EXPECT_TRUE(next->IsInteractable());
+        EXPECT_TRUE(leave->IsInteractable());
+    }
+}
+
+// name, the next stage pressed first
+INSTANTIATE_TEST_SUITE_P(Orders, StageDoubleTap,
+                         testing::Values(StageTapCase{"NextThenLeave", true},
+                                         StageTapCase{"LeaveThenNext", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

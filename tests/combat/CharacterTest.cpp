@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "core/TutorialFlags.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/physics/Collider2D.h"
 #include "tests/combat/CombatWorld.h"
 
 namespace {
@@ -328,6 +330,49 @@ TEST_F(Fight, ATouchingEnemyTargetsTheHeroAndTheHeroStandsBeforeOrBehindIt) {
     hero->transform().SetPosition({0, 14, hero->transform().position().z});
     Frames(3);
     EXPECT_FALSE(e->Enemy) << "out of reach";
+}
+
+// A pack crowding the hero against a wall of single tiles (as the level builds
+// its walls) while it walks into the wall: the hero stays on the floor side,
+// however long and hard they push (it may slide along the wall).
+TEST_F(Fight, APackPushingTheHeroIntoAWallNeverPushesItThrough) {
+    constexpr float kWallX = 0.86f;  // the tiles' centres; their faces at 0.36
+    for (int y = -20; y <= 20; ++y) {
+        platform::GameObject* tile = platform::GameObject::Create("Wall");
+        tile->tag = "Wall";
+        tile->transform().localPosition = {kWallX, static_cast<float>(y), 0};
+        tile->AddComponent<platform::BoxCollider2D>(platform::BoxCollider2DDef{.size = {1, 1}});
+    }
+    Character* hero = MakeHero({0, 0});
+    hero->StartHealth = hero->curHealth = 1e6f;
+    std::vector<Character*> pack;
+    for (Vec2 at : {Vec2{-1.2f, 0}, Vec2{-1.9f, 0.35f}, Vec2{-1.9f, -0.35f}, Vec2{-2.6f, 0},
+                    Vec2{-2.6f, 0.7f}, Vec2{-2.6f, -0.7f}, Vec2{-3.3f, 0.35f}, Vec2{-3.3f, -0.35f}})
+        pack.push_back(MakeEnemy(at));
+    Frames(1);
+    for (Character* e : pack) e->speed = 2;  // the quickest a goblin rolls, rounded up
+    // The hero walks into the wall all along, as the controls move it with a key held.
+    float deepest = -10;
+    for (int step = 0; step < 600; ++step) {
+        hero->transform().Translate({5.0f / 60, 0, 0});
+        Frames(1);
+        deepest = std::max(deepest, hero->transform().position().x);
+    }
+    EXPECT_LT(deepest, kWallX - 0.5f) << "the hero's centre went into the wall";
+    EXPECT_LT(hero->transform().position().x, kWallX) << "still on the floor side";
+}
+
+TEST_F(Fight, AHeroWhoseCentreEndsUpInAWallGoesBackToWhereItStoodClear) {
+    platform::GameObject* tile = platform::GameObject::Create("Wall");
+    tile->tag = "Wall";
+    tile->transform().localPosition = {3, 0, 0};
+    tile->AddComponent<platform::BoxCollider2D>(platform::BoxCollider2DDef{.size = {1, 1}});
+    Character* hero = MakeHero({0, 0});
+    Frames(3);
+    // A jump past the tile's middle: the step alone would push it out on the far side.
+    hero->transform().SetPosition({3.3f, 0, hero->transform().position().z});
+    Frames(10);
+    EXPECT_LT(hero->transform().position().x, 3 - 0.5f) << "back on the side it came from";
 }
 
 TEST_F(Fight, DeathCountsTheKillRunsTheHooksAndLeavesNoDanglingTarget) {
