@@ -83,6 +83,7 @@ constexpr float kSpellRange = 3.5f;
 // hero's reach and the enemy's body. The blade's area reaches 1.7 before the hero.
 constexpr float kGrab = 1.1f + 0.12f;
 constexpr float kBladeTip = 1.7f;
+constexpr int kCoverWait = 20;       // frames a covering blade waits for the contact
 constexpr float kKeepTarget = 0.8f;  // how much farther the fought enemy may be
 // Health shares at which the hero runs to heal, and comes back; how far a refuge
 // lies from every enemy (beyond the chase band) and how far the hero looks for one.
@@ -248,6 +249,7 @@ struct State {
     bool givingUp = false;
     bool resting = false;             // away from the enemies until health is back
     platform::Ref<Character> target;  // the enemy fought
+    int coverFrames = 0;              // frames waited for a covered enemy's contact
 
     // ---- the hub ----
     std::vector<HubAction> hubActions;
@@ -431,20 +433,26 @@ void Fight(Character& hero, Character& target) {
                                     : face == KeyCode::A ? combat::Facing::Left
                                     : face == KeyCode::W ? combat::Facing::Up
                                                          : combat::Facing::Down;
-        if (hero.rig() && hero.rig()->facing() != want && dist > 0.3f &&
-            !BladeCovers(hero.rig()->facing(), d)) {
+        // A blade that covers the enemy waits for its contact a moment (a wall
+        // between them never gives one).
+        State& s = S();
+        const bool covers =
+            hero.rig() && BladeCovers(hero.rig()->facing(), d) && s.coverFrames < kCoverWait;
+        if (hero.rig() && hero.rig()->facing() != want && dist > 0.3f && !covers) {
             Tap(face);
             return;
         }
         if (inReach || lined) {
+            s.coverFrames = 0;
             if (ButtonReady(0)) Tap(combat::AttackButtons::kKeys[0]);
             return;
         }
-        // The blade's area covers it: its contact comes with the next physics step.
-        if (hero.rig() && BladeCovers(hero.rig()->facing(), d)) return;
+        if (covers) {
+            ++s.coverFrames;
+            return;
+        }
         // Facing it, short of the blade: step to the blade's tip on its line, and now
         // and then aside, as a player shuffles until the blade reaches.
-        State& s = S();
         const int phase = s.closeFrames++ % 40;
         const Vec2 tip = e - d * ((kGrab + 0.2f) / std::max(dist, 0.01f));
         if (phase < 30)
@@ -453,7 +461,7 @@ void Fight(Character& hero, Character& target) {
             WalkTowards(h, h + Vec2{-d.y, d.x}, 0.05f);
         return;
     }
-    S().closeFrames = 0;
+    S().closeFrames = S().coverFrames = 0;
     if (!FollowPath(h, Around(e))) WalkTowards(h, e);
 }
 

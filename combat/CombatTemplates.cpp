@@ -233,6 +233,7 @@ GameObject* Point(GameObject* parent, const char* name, Vec2 at) {
 void StunMark(GameObject* g, Character* c, float height) {
     GameObject* mark = GameObject::Create("StunMark", &g->transform());
     mark->transform().localPosition = {0, height, -0.05f};
+    mark->transform().localScale = {1.5f, 1.5f};  // stars that read at a glance on a phone
     Animated(mark, "Spells/StunMark", 4, 10, true, nullptr, kSpellOrder - 1);
     mark->SetActive(false);
     c->stunMark = mark;
@@ -285,8 +286,9 @@ void DressHero(GameObject* hero) {
         c->spellPoint[static_cast<size_t>(i)] =
             Point(hero, (std::string("Spell") + dirs[i]).c_str(), spells[i]);
     }
-    c->hitPoint = {Point(hero, "Hit0", {0, 0.95f}), Point(hero, "Hit1", {-0.3f, 0.85f}),
-                   Point(hero, "Hit2", {0.3f, 0.85f})};
+    // Numbers start above the health bar (at the head point) and apart from each other.
+    c->hitPoint = {Point(hero, "Hit0", {0, 1.3f}), Point(hero, "Hit1", {-0.5f, 1.15f}),
+                   Point(hero, "Hit2", {0.5f, 1.15f})};
     c->headPoint = Point(hero, "Head", {0, 0.72f});
     StunMark(hero, c, 0.5f);
     if (auto* rig = hero->GetComponent<CharacterRig>()) {
@@ -305,8 +307,8 @@ void DressEnemy(GameObject* enemy, const std::string& look, int curClass, float 
     c->curClass = curClass;
     c->CD = cd;
     c->bossLook = "Goblin/Boss";
-    c->hitPoint = {Point(enemy, "Hit0", {0, 0.85f}), Point(enemy, "Hit1", {-0.25f, 0.75f}),
-                   Point(enemy, "Hit2", {0.25f, 0.75f})};
+    c->hitPoint = {Point(enemy, "Hit0", {0, 1.2f}), Point(enemy, "Hit1", {-0.45f, 1.05f}),
+                   Point(enemy, "Hit2", {0.45f, 1.05f})};
     // Left, right, up, down: where its shots leave.
     c->hitPointEnemy = {Point(enemy, "HitLeft", {-0.45f, 0.1f}),
                         Point(enemy, "HitRight", {0.45f, 0.1f}), Point(enemy, "HitUp", {0, 0.5f}),
