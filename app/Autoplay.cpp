@@ -91,6 +91,9 @@ constexpr float kRetreatHealth = 0.6f, kRestedHealth = 0.95f;
 constexpr float kRefugeDistance = 12.5f;
 constexpr int kRefugeCells = 24;
 constexpr int kMaxArenaStages = 2;  // stages played before leaving with the loot
+// Frames a battle panel takes to pop in before its buttons take a press, and
+// frames after a press that did nothing before it is pressed again.
+constexpr int kPanelSettleFrames = 20, kPanelRetryFrames = 60;
 // Frames without a kill before the level is given up through the exit (as a
 // player who finds no way on leaves), so a soak run never stalls.
 constexpr int kGiveUpFrames = 2 * 60 * 60;
@@ -242,8 +245,12 @@ struct State {
     int chestFrames = 0, chestAge = 0, portalAge = 0;
     bool chestDone = false;
     int arenaStages = 0;
-    bool stageChosen = false;  // the next-stage panel's button is pressed
-    int closeFrames = 0;       // frames beside an enemy that the blade does not reach
+    // The next-stage panel: frames it has shown (0: hidden), its choice for this
+    // showing, and `stageShown` at its press (-1: not pressed yet).
+    int stageShown = 0;
+    bool stageNext = false;
+    int stagePressedAt = -1;
+    int closeFrames = 0;  // frames beside an enemy that the blade does not reach
     size_t enemiesLeft = 0;
     int sinceKill = 0;
     bool givingUp = false;
@@ -562,6 +569,24 @@ void DrinkIfLow(const Character& hero) {
     Press(b);
 }
 
+// The arena's next-stage panel: one choice per showing, made once it has popped
+// in (a press on its first frame hits the buttons where they are not yet). The
+// choice starts the next stage or leaves a frame later; a second press then would
+// land on what loads. Only when the panel still shows long after the press (the
+// tap was lost) is it pressed again, with the same choice.
+void NextStagePanel() {
+    State& s = S();
+    if (s.stageShown++ == 0) {
+        s.stageNext = s.arenaStages + 1 < kMaxArenaStages;
+        s.stagePressedAt = -1;
+    }
+    if (s.stageShown < kPanelSettleFrames) return;
+    if (s.stagePressedAt >= 0 && s.stageShown - s.stagePressedAt < kPanelRetryFrames) return;
+    if (!Press(s.stageNext ? controls::kNextStage : controls::kStageLeave)) return;
+    if (s.stagePressedAt < 0) ++s.arenaStages;
+    s.stagePressedAt = s.stageShown;
+}
+
 void Battle() {
     State& s = S();
     auto* cc = battle::CharacterControls::instance;
@@ -574,15 +599,10 @@ void Battle() {
     }
     if (Shown(cc->PanelNextStage)) {
         ReleaseWalk();
-        // One choice per showing: the press takes a frame to start the next stage.
-        if (s.stageChosen) return;
-        const bool next = s.arenaStages + 1 < kMaxArenaStages;
-        if (Press(next ? controls::kNextStage : controls::kStageLeave)) {
-            s.stageChosen = true;
-            ++s.arenaStages;
-        }
+        NextStagePanel();
         return;
     }
+    s.stageShown = 0;
     if (Shown(cc->exitPanel)) {
         ReleaseWalk();
         // Asked to leave only when the hero is down for good or the level is given up.
@@ -712,7 +732,7 @@ void SceneChanged(const std::string& name) {
         s.givingUp = false;
         s.resting = false;
         s.target = nullptr;
-        s.stageChosen = false;
+        s.stageShown = 0;
         if (!core::GameManager::arena) s.arenaStages = 0;
     }
     if (name == core::kHubScene) {

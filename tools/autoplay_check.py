@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Plays the game through autoplay and checks what the run report and the save say.
 
-  tools/autoplay_check.py [level1] [level11] [loop] [soak] [--program PATH] [--keep DIR]
+  tools/autoplay_check.py [level1] [level11] [arena] [loop] [soak] [--program PATH]
+                          [--keep DIR]
 
   level1   a level-1 battle (seed 3, 20000 frames) is cleared: a "level_cleared"
            line, every counted enemy killed, and "lvlMax" is 2 in the save.
   level11  a level-11 battle (seed 3, 20000 frames, the hero in level-10 legendary
            gear) shows the hero hit, enemies killed, and the clear or the lose
            panel with respawns used; exit 0.
+  arena    a level-1 arena stage (seed 3) cleared: the next stage chosen on the
+           panel, the second stage cleared, and the way out with the loot to the
+           hub (the panel's choice is made once per showing, after it popped in).
   loop     from a fresh data dir (seed 1, 60000 frames): Init, the hub, level 1
            cleared, the portal, the hub again with the run's items in the bag
            (the report's granted keys, with the hub's gear actions, are what is
@@ -18,7 +22,7 @@
            with the same number of engine objects, and the hub's not growing.
 
 Without a name every check runs; --quick plays the loop's first two runs only
-(./test runs level1, level11 and loop so). PROGRAM defaults to the optimised build, built
+(./test runs level1, level11, arena and loop so). PROGRAM defaults to the optimised build, built
 first when needed. Exit 1 when a check fails.
 """
 
@@ -125,6 +129,24 @@ def level11(program, tmp, c):
     c.expect(len(events(lines, "level_cleared")) > 0 or
              (lose and len(events(lines, "respawn")) > 0),
              "the clear, or the lose panel with respawns used")
+
+
+def arena(program, tmp, c):
+    print("arena: a level-1 arena stage, seed 3, the next one and out with the loot")
+    lines = play(program, os.path.join(tmp, "arena"), os.path.join(tmp, "arena.jsonl"),
+                 "--scene", "SampleScene", "--arena", "--level", "1", "--seed", "3",
+                 "--frames", "20000")
+    cleared = [l["stage"] for l in events(lines, "level_cleared") if l.get("arena")]
+    c.expect(cleared[:2] == [0, 1], f"stages 0 and 1 cleared ({cleared})")
+    shown = [p["frame"] for p in events(lines, "panel_opened") if p["panel"] == "next_stage"]
+    stages = events(lines, "arena_stage")
+    c.expect(len(stages) == 1 and shown and shown[0] < stages[0]["frame"],
+             f"the next stage chosen once, on the panel ({len(stages)} stages started)")
+    paid = [g for g in events(lines, "loot_granted") if g["how"] == "arena"]
+    c.expect(len(paid) == 1 and len(shown) >= 2 and shown[1] < paid[0]["frame"],
+             "out with the loot from the second showing")
+    hub = [l for l in events(lines, "scene_loaded") if l["scene"] == "Hub"]
+    c.expect(len(hub) == 1 and len(events(lines, "run_end")) == 1, "back in the hub, one run")
 
 
 def loop(program, tmp, c):
@@ -239,7 +261,8 @@ def soak(program, tmp, c):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("checks", nargs="*", choices=["level1", "level11", "loop", "soak", []])
+    parser.add_argument("checks", nargs="*",
+                        choices=["level1", "level11", "arena", "loop", "soak", []])
     parser.add_argument("--program")
     parser.add_argument("--keep", help="keep the data dirs and reports in this folder")
     parser.add_argument("--quick", action="store_true",
@@ -248,7 +271,7 @@ def main():
     global QUICK
     QUICK = args.quick
     program = args.program or build_release()
-    chosen = args.checks or ["level1", "level11", "loop", "soak"]
+    chosen = args.checks or ["level1", "level11", "arena", "loop", "soak"]
     c = Checks()
     tmp = args.keep or tempfile.mkdtemp(prefix="corvath-autoplay-")
     os.makedirs(tmp, exist_ok=True)

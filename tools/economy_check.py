@@ -3,14 +3,16 @@
 
   tools/economy_check.py [--runs 30] [--seed 1] [--program PATH] [--keep DIR]
 
-Every line of the run report that changes a balance carries the change, signed,
-in the fields below (the run's payout "loot_granted", the gear screens'
+Only the lines that change a balance count, each carrying its change, signed, in
+the fields below: the run's payout "loot_granted", the gear screens'
 "gear_upgraded", "gear_crafted", "gear_disassembled", "rune_put_in",
-"rune_taken_out", a chest's "rune_found", the logged-out player's "gems_cleared",
-and whatever else adds them; a "quest_claimed" line names its "reward" and
-"amount"). The
-check adds them up per balance and compares the sums with `corvath save dump`
-of the same data dir; a fresh player starts with nothing, so they must agree.
+"rune_taken_out", a chest's "rune_found", "quest_claimed", "shop_bought" and the
+logged-out player's "gems_cleared". The lines of what a battle's objects gave
+(a chest, a barrel, a coin, the final chest) say the same gold, rune upgrades and
+spare parts again that the payout pays at the exit, so they are left out. The
+check adds the changes up per balance and compares the sums with `corvath save
+dump` of the same data dir; a fresh player starts with nothing, so they must
+agree. A new line that changes a balance belongs in BALANCE_EVENTS.
 
 It then says what the save holds of the hub's progression: upgraded gear (a piece
 an upgrade made, still held), crafted gear (a crafted piece still held), claimed
@@ -33,9 +35,10 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # "runes" field counts.
 FIELDS = {"gold": "gold", "runeUpgrades": "runeUpgrade", "spareParts": "spareParts",
           "legEssence": "legEssence", "gems": "gems"}
-# A quest claim names its reward and amount instead.
-QUEST_REWARDS = {"gold": "gold", "gems": "gems", "runeUpgrades": "runeUpgrade",
-                 "essence": "legEssence"}
+# The lines that change a balance: the only ones added up.
+BALANCE_EVENTS = {"loot_granted", "gear_upgraded", "gear_crafted", "gear_disassembled",
+                  "rune_put_in", "rune_taken_out", "rune_found", "quest_claimed",
+                  "shop_bought", "gems_cleared", "web_payment_credited"}
 WORN = ("helmetName", "armorName", "shieldName", "weaponName")
 
 
@@ -49,10 +52,16 @@ def build_release():
     return os.path.join(ROOT, "build", "release", "app", "corvath")
 
 
+# Frames a run may take at most (a run takes about 6000): a game that stalls ends
+# at runs times this, and the check says how many runs were completed.
+FRAMES_PER_RUN = 20000
+
+
 def run(program, data, report, runs, seed):
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     cmd = [program, "play", "--headless", "--autoplay", "--runs", str(runs), "--seed",
-           str(seed), "--data-dir", data, "--report", report]
+           str(seed), "--frames", str(runs * FRAMES_PER_RUN), "--data-dir", data,
+           "--report", report]
     done = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                           text=True)
     if done.returncode != 0:
@@ -108,6 +117,8 @@ def main():
     runes = [0, 0, 0]
     by_event = {}
     for line in lines:
+        if line["event"] not in BALANCE_EVENTS:
+            continue
         for field, key in FIELDS.items():
             if isinstance(line.get(field), (int, float)) and not isinstance(line[field], bool):
                 sums[key] += line[field]
@@ -115,16 +126,12 @@ def main():
                 by_event[line["event"]][key] += line[field]
         if isinstance(line.get("rune"), int) and isinstance(line.get("runes"), int):
             runes[line["rune"]] += line["runes"]
-        if line["event"] == "quest_claimed":  # {"reward": "gold", "amount": 250}
-            reward, amount = line.get("reward"), line.get("amount", 0)
-            if reward in QUEST_REWARDS:
-                key = QUEST_REWARDS[reward]
-                sums[key] += amount
-                by_event.setdefault("quest_claimed", {}).setdefault(key, 0.0)
-                by_event["quest_claimed"][key] += amount
-            elif reward and reward.startswith("rune"):
-                runes[int(reward[4:])] += amount
-    print(f"{a.runs} runs, {lines[-1]['frame']} frames, {len(lines)} report lines")
+    done = sum(1 for l in lines if l["event"] == "run_end")
+    print(f"{done} of {a.runs} runs completed, {lines[-1]['frame']} frames, "
+          f"{len(lines)} report lines")
+    if done < a.runs:
+        failed = True
+        print(f"FAIL runs         {done} completed of the {a.runs} asked")
     for event, amounts in sorted(by_event.items()):
         print(f"  {event:20} " + ", ".join(f"{k} {v:+.2f}" for k, v in amounts.items()))
     for key, total in sums.items():
