@@ -143,12 +143,12 @@ GameObject* BuildUpgradePanel() {
     up->textPrice =
         Amount(priceBox->gameObject(), "textPrice", "Items/RuneUpgrade", {0.5f, 0.5f}, {-110, -12});
     up->textPriceGold =
-        Amount(priceBox->gameObject(), "textPriceGold", "Objects/Coin0", {0.5f, 0.5f}, {110, -12});
+        Amount(priceBox->gameObject(), "textPriceGold", "Hits/Coin", {0.5f, 0.5f}, {110, -12});
     Text* have = Label(o.frame, "have", "You have", 19, kMuted, TextAnchor::MiddleLeft);
     RT(have->gameObject())->Place({0, 0}, {48, 120}, {110, 26});
     up->textRuneUpgrade =
         Amount(o.frame, "haveRunes", "Items/RuneUpgrade", {0, 0}, {160, 120}, 20, kMuted);
-    up->textGold = Amount(o.frame, "haveGold", "Objects/Coin0", {0, 0}, {320, 120}, 20, kMuted);
+    up->textGold = Amount(o.frame, "haveGold", "Hits/Coin", {0, 0}, {320, 120}, 20, kMuted);
     for (Text* t : {up->textRuneUpgrade.get(), up->textGold.get()}) {
         auto* row = t->transform().parent();
         RT(row->gameObject())->sizeDelta = {150, 30};
@@ -263,12 +263,12 @@ GameObject* BuildCraftPanel() {
     GameObject* normal = Node(craft->btnCraft->gameObject(), "price");
     RT(normal)->Place({0.5f, 1}, {0, 72}, {360, 50});
     craft->textPrice = Amount(normal, "textPrice", "Items/SpareParts", {0, 0.5f}, {20, 0});
-    craft->textGold = Amount(normal, "textGold", "Objects/Coin0", {0, 0.5f}, {196, 0});
+    craft->textGold = Amount(normal, "textGold", "Hits/Coin", {0, 0.5f}, {196, 0});
     GameObject* leg = Node(craft->btnLegCraft->gameObject(), "price");
     RT(leg)->Place({0.5f, 1}, {0, 72}, {360, 50});
     craft->textLegPriceParts =
         Amount(leg, "textLegPriceParts", "Items/SpareParts", {0, 0.5f}, {0, 0});
-    craft->textGoldLeg = Amount(leg, "textGoldLeg", "Objects/Coin0", {0, 0.5f}, {132, 0});
+    craft->textGoldLeg = Amount(leg, "textGoldLeg", "Hits/Coin", {0, 0.5f}, {132, 0});
     craft->textLegPriceEssence =
         Amount(leg, "textLegPriceEssence", "Items/Essence", {0, 0.5f}, {264, 0});
     return o.root;

@@ -150,7 +150,7 @@ GameObject* Money(GameObject* canvas) {
         const char* icon;
         float x;
     };
-    const Pill pills[2] = {{"Gold", "UI/IconGold", 0}, {"Gems", "UI/IconGem", 208}};
+    const Pill pills[2] = {{"Gold", "UI/IconGold", 0}, {"Gems", "UI/Gem", 208}};
     for (const Pill& p : pills) {
         UIImage* pill = Image(&bar->transform(), p.name, "UI/HudPill");
         RT(pill->gameObject())->Place({0, 0.5f}, {p.x + 18, 0}, {176, 50});

@@ -144,7 +144,7 @@ void SkillEntry(GameObject* list, combat::SkillsPanel* sp, int i) {
 
 void QuestRow(GameObject* frame, items::Quests* q, int m) {
     static const char* const kRewardIcon[items::Quests::kGoals] = {
-        "UI/Gem", "Hits/Coin", "Items/RuneUpgrade", "UI/Essence", "Hits/Coin", "Items/Rune0"};
+        "UI/Gem", "Hits/Coin", "Items/RuneUpgrade", "Items/Essence", "Hits/Coin", "Items/Rune0"};
     const float y = 182.0f - static_cast<float>(m) * 84;
     UIImage* card = Picture(frame, "Quest" + std::to_string(m), "UI/Card");
     RT(card->gameObject())->Place({0.5f, 0.5f}, {0, y}, {900, 76});

@@ -11,8 +11,8 @@
   HubHero, HubBag, HubSkills, HubUpgrade, HubCraft, HubShop, HubMerchant, HubQuests,
   HubGems, HubMail, HubAccount, HubPlay, HubArena
                                   the icons of the hub's buttons (24 x 24, 3x)
-  IconGold, IconGem, IconLock, NotifMark
-                                  the money icons, the arena's padlock, the mark
+  IconGold, IconLock, NotifMark
+                                  the gold icon, the arena's padlock, the mark
   LevelSlot, LevelSlotLit, LevelLocked, LevelDone, ArrowLeft, ArrowRight,
   RuneSocket, BossPortrait, ArenaEmblem
                                   the level select, the boss and arena panels
@@ -74,7 +74,8 @@ NIGHT.update({
     "sky4": "#172240", "sky5": "#1d2b4c", "sky6": "#253658", "sky7": "#2f4364",
     "star2": "#8fa0c8", "moon": "#fbf4e0", "moonS": "#c9c2b0", "halo": "#1f2a48",
     "mtnFar": "#131b30", "mtnRim": "#1e2a44", "mtnNear": "#0c1122", "mtnNearRim": "#151d34",
-    "castle": "#0a0e1c", "castleRim": "#141b30",
+    # The keep's flag dimmed with the keep: a bright one floats loose in the dark sky.
+    "castle": "#0a0e1c", "castleRim": "#141b30", "flag": "#5a2430",
     "tree": "#0a1416", "treeRim": "#12221f",
     "wall": "#6f6470", "wallS": "#524856", "wallD": "#3a323e", "timber": "#231820",
     "roofR": "#4e2428", "roofRS": "#36181c", "roofB": "#232c44", "roofBS": "#181e30",
@@ -214,7 +215,7 @@ def castle(s):
         s.rect(x0, top, x0, 92, "castleRim")
     # Conical roof and flag on the keep.
     s.tri(266, 282, 44, 30, "castle")
-    s.rect(274, 22, 274, 30, "castle")
+    s.rect(274, 22, 274, 30, "castleRim")
     s.rect(275, 22, 279, 24, "flag")
     for x, y in ((255, 60), (271, 52), (277, 52), (271, 64), (289, 66), (242, 70), (260, 74)):
         s.set(x, y, "win")
@@ -781,14 +782,6 @@ def coin_icon():
     return c
 
 
-def gem_icon():
-    c = Canvas(16, 16)
-    gem_shape(c, 7.5, 8, 6, "#ffd0f0", "#e05ab8", "#8e2a78")
-    c.set(6, 3, "#ffffff")
-    c.outline(INK)
-    return c
-
-
 def lock_icon():
     c = Canvas(12, 14)
     c.rect(3, 1, 8, 2, "#9aa2b4")
@@ -968,8 +961,6 @@ def main():
         write_map("UI/" + name, "Hub button icon, %s (tools/hub_art.py)." % what, c,
                   "sprite ppu=16 scale=3")
     write_map("UI/IconGold", "Gold, on the hub's money bar (tools/hub_art.py).", coin_icon(),
-              "sprite ppu=16 scale=3")
-    write_map("UI/IconGem", "Gems, on the hub's money bar (tools/hub_art.py).", gem_icon(),
               "sprite ppu=16 scale=3")
     write_map("UI/IconLock", "A padlock: locked (tools/hub_art.py).", lock_icon(),
               "sprite ppu=16 scale=3")

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the pixel maps of the hub's progression screens (assets/sprites/UI/...):
 
-  UI/Gem, UI/Essence, UI/Plus, UI/Info      currency and small button icons
+  UI/Gem, UI/Plus, UI/Info                  the gem and small button icons (the
+                                            essence is gear_art.py's Items/Essence)
   UI/NoticeDot, UI/CheckMark                the notice mark and the "on a button" mark
   UI/StatPower ... UI/StatDefense           the stats a spell grows with
   UI/Chest0..2, UI/ChestFree, UI/IconVideo  the shop's chests and the free chest's video badge
@@ -71,20 +72,6 @@ def gem():
     im.rect(6, 3, 9, 3, "#ffffff")
     im.pts([(4, 5), (5, 4)], "#ffffff")
     im.rect(2, 7, 13, 7, "#e8ffff")
-    im.outline()
-    return im
-
-
-def essence():
-    im = Img(16, 16)
-    # A burning drop of legendary essence.
-    im.disc(7.5, 9.5, 4.8, "#e0442c")
-    for y in range(2, 8):
-        half = max(0, int((y - 2) * 0.8))
-        im.rect(8 - half, y, 7 + half, y, "#e0442c")
-    im.disc(7.5, 10, 3, "#ffa00d")
-    im.disc(7.5, 10.5, 1.6, "#fff2b0")
-    im.pts([(5, 8), (5, 9)], "#ffd0a0")
     im.outline()
     return im
 
@@ -406,7 +393,7 @@ def hud_pill():
             elif edge == 1:
                 c = "#6b4e22"
             else:
-                c = "#14121acc" if y > 3 else "#22202acc"
+                c = "#14121a" if y > 3 else "#22202a"  # opaque: the sky's stars never show through
             im.px[y][x] = c
     return im
 
@@ -434,7 +421,6 @@ def main():
         prev = sys.argv[sys.argv.index("--preview") + 1]
         os.makedirs(prev, exist_ok=True)
     write_map("UI/Gem", gem(), "Gems: a cut blue gem.")
-    write_map("UI/Essence", essence(), "Legendary essence: a burning drop.")
     write_map("UI/Plus", plus(), "A green plus: buy more.")
     write_map("UI/Info", info(), "A blue i: about this offer.")
     write_map("UI/NoticeDot", notice_dot(), "Notice mark: something new to look at.")
