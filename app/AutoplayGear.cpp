@@ -99,6 +99,36 @@ std::string Numbered(const char* name, int i) {
     return name + std::to_string(i);
 }
 
+// The steps every gear action repeats.
+//
+// A hub button was tapped to open `panel`: true once the panel has had its
+// frames to pop in and shows; a tap that was lost (a pop-up going) goes back
+// to `openPhase`, which taps again.
+bool PanelUp(HubTurn& t, const char* panel, int openPhase) {
+    if (t.InPhase() < kPanelFrames) return false;
+    if (autoplay::Shown(panel)) return true;
+    t.Next(openPhase);
+    return false;
+}
+
+// Leaves the panel with Escape for `done`.
+void Leave(HubTurn& t, int done) {
+    autoplay::Tap(KeyCode::Escape);
+    t.Next(done);
+}
+
+// After a short wait for the card or the panel, presses `button` and goes on to
+// `next` (true); when it cannot be pressed, leaves with Escape for `done`.
+bool PressOrLeave(HubTurn& t, const char* button, int next, int done) {
+    if (t.InPhase() < kShort) return false;
+    if (autoplay::Press(button)) {
+        t.Next(next);
+        return true;
+    }
+    Leave(t, done);
+    return false;
+}
+
 // The bag opened, the lowest spare pieces taken apart through the card's
 // Disassemble and the question's confirmation.
 int g_takenApart = 0;  // pieces taken apart in this visit
@@ -116,29 +146,16 @@ bool EquipBetter(HubTurn& t) {
             if (autoplay::Press(kBagButton)) t.Next(kPick);
             return false;
         case kPick: {
-            if (t.InPhase() < kPanelFrames) return false;
-            if (!autoplay::Shown(kBagPanel)) {
-                t.Next(kOpen);
-                return false;
-            }
+            if (!PanelUp(t, kBagPanel, kOpen)) return false;
             items::BagIconView* better = g_equipped < kMost ? Better(BagGear()) : nullptr;
-            if (!better) {
-                autoplay::Tap(KeyCode::Escape);
-                t.Next(kDone);
-            } else if (autoplay::PressAt(better->gameObject())) {
+            if (!better)
+                Leave(t, kDone);
+            else if (autoplay::PressAt(better->gameObject()))
                 t.Next(kEquip);
-            }
             return false;
         }
         case kEquip:
-            if (t.InPhase() < kShort) return false;
-            if (autoplay::Press(kCardEquip)) {
-                ++g_equipped;
-                t.Next(kPick);
-            } else {
-                autoplay::Tap(KeyCode::Escape);
-                t.Next(kDone);
-            }
+            if (PressOrLeave(t, kCardEquip, kPick, kDone)) ++g_equipped;
             return false;
         default:
             return t.InPhase() >= kShort;
@@ -155,28 +172,16 @@ bool TakeApart(HubTurn& t) {
             if (autoplay::Press(kBagButton)) t.Next(kPick);
             return false;
         case kPick: {
-            if (t.InPhase() < kPanelFrames) return false;
-            if (!autoplay::Shown(kBagPanel)) {
-                t.Next(kOpen);
-                return false;
-            }
+            if (!PanelUp(t, kBagPanel, kOpen)) return false;
             const auto gear = BagGear();
-            if (gear.size() <= kKeep || taken >= kTakeApart) {
-                autoplay::Tap(KeyCode::Escape);
-                t.Next(kDone);
-                return false;
-            }
-            if (autoplay::PressAt(gear.front()->gameObject())) t.Next(kCard);
+            if (gear.size() <= kKeep || taken >= kTakeApart)
+                Leave(t, kDone);
+            else if (autoplay::PressAt(gear.front()->gameObject()))
+                t.Next(kCard);
             return false;
         }
         case kCard:
-            if (t.InPhase() < kShort) return false;
-            if (autoplay::Press(controls::kDisassemble)) {
-                t.Next(kConfirm);
-            } else {
-                autoplay::Tap(KeyCode::Escape);
-                t.Next(kDone);
-            }
+            PressOrLeave(t, controls::kDisassemble, kConfirm, kDone);
             return false;
         case kConfirm:
             if (t.InPhase() < kPanelFrames) return false;
@@ -225,65 +230,43 @@ bool UpgradeWorn(HubTurn& t) {
             if (autoplay::Press(kBagButton)) t.Next(kSlot);
             return false;
         case kSlot: {
-            if (t.InPhase() < kPanelFrames) return false;
-            if (!autoplay::Shown(kBagPanel)) {
-                t.Next(kBag);
-                return false;
-            }
+            if (!PanelUp(t, kBagPanel, kBag)) return false;
             const items::StoreItem* r = items::ItemCatalogue::Record(g_upgrading);
             const std::string cell = std::string("Icon") + (r ? r->type : "");
             if (autoplay::Press(cell.c_str())) t.Next(kTakeOff);
             return false;
         }
         case kTakeOff:
-            if (t.InPhase() < kShort) return false;
-            if (autoplay::Press(kCardTakeOff)) {
-                t.Next(kClose);
-            } else {
-                autoplay::Tap(KeyCode::Escape);
-                t.Next(kDone);
-            }
+            PressOrLeave(t, kCardTakeOff, kClose, kDone);
             return false;
         case kClose:
-            if (t.InPhase() < kShort) return false;
-            autoplay::Tap(KeyCode::Escape);
-            t.Next(kOpen);
+            if (t.InPhase() >= kShort) Leave(t, kOpen);
             return false;
         case kOpen:
             if (t.InPhase() < kShort) return false;
             if (autoplay::Press(kUpgradeButton)) t.Next(kPick);
             return false;
         case kPick: {
-            if (t.InPhase() < kPanelFrames) return false;
-            if (!autoplay::Shown(kUpgradePanel)) {
-                t.Next(kOpen);
-                return false;
-            }
+            if (!PanelUp(t, kUpgradePanel, kOpen)) return false;
             for (items::BagIconView* v : BagGear())
                 if (v->item == g_upgrading && autoplay::PressAt(v->gameObject())) {
                     t.Next(kTry);
                     return false;
                 }
-            autoplay::Tap(KeyCode::Escape);  // not in the bag after all
-            t.Next(kDone);
+            Leave(t, kDone);  // not in the bag after all
             return false;
         }
         case kTry:
-            if (t.InPhase() < kShort) return false;
-            if (autoplay::Press(controls::kUpgradeTry)) {
-                t.Next(kAfter);
-            } else {
-                autoplay::Tap(KeyCode::Escape);
-                t.Next(kDone);
-            }
+            PressOrLeave(t, controls::kUpgradeTry, kAfter, kDone);
             return false;
         case kAfter:
             if (t.InPhase() < kPanelFrames) return false;
-            if (autoplay::Shown(kNewItemClose))
+            if (autoplay::Shown(kNewItemClose)) {
                 ClosePopUp();
-            else
-                autoplay::Tap(KeyCode::Escape);
-            t.Next(kDone);
+                t.Next(kDone);
+            } else {
+                Leave(t, kDone);
+            }
             return false;
         default:
             return t.InPhase() >= kShort;
@@ -330,11 +313,7 @@ bool CraftOne(HubTurn& t) {
             if (autoplay::Press(kCraftButton)) t.Next(kSlot);
             return false;
         case kSlot:
-            if (t.InPhase() < kPanelFrames) return false;
-            if (!autoplay::Shown(kCraftPanel)) {  // the tap went elsewhere: again
-                t.Next(kOpen);
-                return false;
-            }
+            if (!PanelUp(t, kCraftPanel, kOpen)) return false;
             if (autoplay::Press(Numbered(controls::kCraftSlot, CraftSlotFor()).c_str()))
                 t.Next(kPlate);
             return false;
@@ -343,13 +322,7 @@ bool CraftOne(HubTurn& t) {
             if (autoplay::Press(Numbered(controls::kCraftRarity, 0).c_str())) t.Next(kTry);
             return false;
         case kTry:
-            if (t.InPhase() < kShort) return false;
-            if (autoplay::Press(controls::kCraft)) {
-                t.Next(kAfter);
-            } else {
-                autoplay::Tap(KeyCode::Escape);
-                t.Next(kDone);
-            }
+            PressOrLeave(t, controls::kCraft, kAfter, kDone);
             return false;
         case kAfter:
             if (t.InPhase() < kPanelFrames) return false;
@@ -376,11 +349,7 @@ bool PutRuneIn(HubTurn& t) {
             return false;
         }
         case kSocket:
-            if (t.InPhase() < kPanelFrames) return false;
-            if (!autoplay::Shown(kLevelPanel)) {
-                t.Next(kOpen);
-                return false;
-            }
+            if (!PanelUp(t, kLevelPanel, kOpen)) return false;
             if (autoplay::Press(controls::kRuneSocket)) t.Next(kChoose);
             return false;
         case kChoose:
@@ -390,9 +359,7 @@ bool PutRuneIn(HubTurn& t) {
             t.Next(kClose);
             return false;
         case kClose:
-            if (t.InPhase() < kShort) return false;
-            autoplay::Tap(KeyCode::Escape);
-            t.Next(kDone);
+            if (t.InPhase() >= kShort) Leave(t, kDone);
             return false;
         default:
             return t.InPhase() >= kShort;

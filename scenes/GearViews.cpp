@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "presentation/FitText.h"
 #include "scenes/HubScene.h"
 
 namespace scenes {
@@ -344,6 +345,10 @@ GameObject* BuildRunesPanel() {
             Label(c, "textModifier", items::PanelModifiers::kNames[i], 27, RarityColor(rarity[i]));
         name->bold = true;
         RT(name->gameObject())->Place({0.5f, 1}, {0, -160}, {250, 36});
+        // One line on every screen: a narrow one takes a smaller font, never a
+        // second line over the effect.
+        name->wrap = false;
+        name->gameObject()->AddComponent<presentation::FitText>()->minSize = 18;
         runes->textModifier[i] = name;
         Text* what = Label(c, "effect", effects[i], 20, kParchment);
         RT(what->gameObject())->Place({0.5f, 1}, {0, -200}, {236, 84});
