@@ -60,6 +60,7 @@ const char* const kPanels[] = {"bag",
                                "loot",
                                "skills",
                                "quests",
+                               "marks",
                                "game-shop",
                                "game-shop-gold",
                                "game-shop-gems",
@@ -151,6 +152,7 @@ void ApplyKit(const std::string& kit) {
         GameManager::recordLvlArena = 5;
         core::GameGPS::SetInt("lvlMax", GameManager::lvlMax);
         core::GameGPS::SetInt("recordLvlArena", GameManager::recordLvlArena);
+        combat::ActiveSpellManager::OpenSpell();  // the spells of level 12, as a start would
         core::GameGPS::SetInt("DeathCountMobs", 23);
         core::GameGPS::SetInt("CraftItemsCount", 3);
         core::GameGPS::SetInt("UpgradeItemsCount", 1);
@@ -205,6 +207,9 @@ void OpenProgressPanel(const std::string& panel) {
         }
     if (panel == "quests")
         if (auto q = items::Quests::instance) q->OpenPanel();
+    // The hub with its marks: a chest's piece in the bag raises the bag's; the
+    // skills' and the quests' come from the save (the progress kit raises both).
+    if (panel == "marks") items::ProbabilityArmor::GetArmorChest("Rare");
     if (panel == "alert") presentation::UIScript::TextAllert("Purchase Error");
     auto shop = items::Shop::instance;
     if (!shop || panel.rfind("game-shop", 0) != 0) return;
