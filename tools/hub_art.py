@@ -159,7 +159,8 @@ def sky(s, night):
 
 
 def moon(s):
-    cx, cy = 62, 30
+    # Low enough to stay clear of the money bar over the top left on every screen.
+    cx, cy = 84, 40
     for r, name in ((17, "halo"),):
         for y in range(cy - r, cy + r + 1):
             for x in range(cx - r, cx + r + 1):
@@ -167,8 +168,8 @@ def moon(s):
                 if 12 < d <= r and BAYER[y % 4][x % 4] < 16 * (1 - (d - 12) / (r - 12)):
                     s.set(x, y, name)
     s.disc(cx, cy, 11.5, "moon")
-    for x, y, r in ((58, 26, 2.5), (66, 33, 1.8), (64, 24, 1.2), (57, 34, 1.4)):
-        s.disc(x, y, r, "moonS")
+    for x, y, r in ((-4, -4, 2.5), (4, 3, 1.8), (2, -6, 1.2), (-5, 4, 1.4)):
+        s.disc(cx + x, cy + y, r, "moonS")
     for y in range(cy - 12, cy + 13):
         for x in range(cx - 12, cx + 13):
             if s.get(x, y) in ("moon", "moonS") and math.hypot(x - cx + 3, y - cy - 3) > 11.5:
