@@ -28,10 +28,10 @@ set(CORVATH_PCH_HEADERS
 set(CORVATH_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
 set(CORVATH_PCH_CLI_HEADERS <CLI/CLI.hpp>)
 
-# ccache keeps caching objects made with a precompiled header only when told that
-# __DATE__/__TIME__ and the header's own defines may be taken as they are.
+# Compiles go through ccache, except the precompiled headers themselves (see the
+# launcher script for why).
 function(corvath_ccache_launcher program)
-  set(launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${program})
+  set(launcher ${PROJECT_SOURCE_DIR}/cmake/ccache-launch.sh ${program})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher} PARENT_SCOPE)
   set(CMAKE_C_COMPILER_LAUNCHER ${launcher} PARENT_SCOPE)
 endfunction()
