@@ -52,9 +52,10 @@ def build_release():
     return os.path.join(ROOT, "build", "release", "app", "corvath")
 
 
-# Frames a run may take at most (a run takes about 6000): a game that stalls ends
-# at runs times this, and the check says how many runs were completed.
-FRAMES_PER_RUN = 20000
+# Frames a run may take at most on average (early runs take about 6000, runs at level 12
+# up to 77,000): a game that stalls ends at runs times this, and the check says how
+# many runs were completed.
+FRAMES_PER_RUN = 100000
 
 
 def run(program, data, report, runs, seed):
