@@ -1,6 +1,8 @@
 #include "battle/CharacterControls.h"
 
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "battle/BattleStarter.h"
 #include "battle/GameManager.h"
@@ -18,6 +20,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "presentation/SoundManager.h"
 
 namespace battle {
@@ -35,6 +39,35 @@ const platform::ClassState::Registrar kReset("battle::CharacterControls",
 
 std::string Whole(double v) {
     return core::NumberFormat::Custom(v, "0");
+}
+
+// A run's item list in its box: every line must show, so a long list is set smaller (to
+// 14 units at the least) until it fits. builtSize keeps the size the box was made with.
+void ShowItems(platform::Text* list, int& builtSize, const std::string& items) {
+    if (!list) return;
+    if (builtSize == 0) builtSize = list->fontSize;
+    list->text = items;
+    list->fontSize = builtSize;
+    const auto* rt = list->GetComponent<platform::RectTransform>();
+    if (!rt) return;
+    const float room = rt->rect().height;
+    constexpr int kSmallest = 14;
+    while (list->fontSize > kSmallest && list->PreferredSize().y > room) --list->fontSize;
+    if (list->PreferredSize().y <= room) return;
+    // Too long even then: the last lines give way to a count of them.
+    std::vector<std::string_view> lines;
+    for (size_t at = 0; at < items.size();) {
+        size_t end = items.find('\n', at);
+        if (end == std::string::npos) end = items.size();
+        lines.push_back(std::string_view(items).substr(at, end - at));
+        at = end + 1;
+    }
+    for (size_t keep = lines.size() - 1; keep >= 1; --keep) {
+        std::string shown;
+        for (size_t i = 0; i < keep; ++i) shown.append(lines[i]).append("\n");
+        list->text = shown + "... and " + std::to_string(lines.size() - keep) + " more";
+        if (keep == 1 || list->PreferredSize().y <= room) return;
+    }
 }
 
 RunReport::Fields Where(const combat::Character& c) {
@@ -292,7 +325,7 @@ void CharacterControls::OpenPanelWin() {
             return;
         }
         const LootSummary s = Summary();
-        if (winItems) winItems->text = s.items;
+        ShowItems(winItems.get(), winItemsFont_, s.items);
         if (winGold) winGold->text = s.gold;
         if (winRuneUpg) winRuneUpg->text = s.runeUpgrade;
         if (winSpare) winSpare->text = s.spareParts;
@@ -353,7 +386,7 @@ void CharacterControls::LeaveArena() {
 
 void CharacterControls::PanelItemsReceived() {
     const LootSummary s = Summary();
-    if (TextItemsRec) TextItemsRec->text = s.items;
+    ShowItems(TextItemsRec.get(), itemsRecFont_, s.items);
     if (TextGold) TextGold->text = s.gold;
     if (TextRuneUpg) TextRuneUpg->text = s.runeUpgrade;
     if (TextSpare) TextSpare->text = s.spareParts;

@@ -113,6 +113,8 @@ class CharacterControls : public combat::CharacterControls {
     // Takes the next-stage panel's choice; false when one was already made.
     bool ChooseStage();
     bool stageChosen_ = false;
+    // The item lists' font sizes as built, before ShowItems shrank them for a long run.
+    int winItemsFont_ = 0, itemsRecFont_ = 0;
     // What textPercent shows, so the text is made only when the share changes.
     float shownPercent_ = -1;
     const platform::Text* shownPercentLabel_ = nullptr;

@@ -31,6 +31,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "presentation/UIScript.h"
 #include "tests/combat/CombatWorld.h"
@@ -271,6 +272,52 @@ TEST_F(GameFlow, TheExitPanelSaysTheRunsLootIsLostInTheDungeonAndKeptInTheArena)
     EXPECT_NE(dungeon.find("1 item, 9 gold"), std::string::npos) << dungeon;
     core::GameManager::arena = true;
     EXPECT_NE(CharacterControls::ExitWarning().find("keep what you found"), std::string::npos);
+}
+
+TEST_F(GameFlow, TheWinPanelShowsEveryItemOfALongRunAndItsBuiltSizeForAShortOne) {
+    CharacterControls* cc = Controls();
+    platform::Text* list = nullptr;
+    {
+        platform::Engine::ConstructionScope scope;
+        GameObject* box = GameObject::Create("items", &cc->transform());
+        box->AddComponent<platform::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {640, 190});
+        list = box->AddComponent<platform::Text>();
+    }
+    list->fontSize = 26;
+    list->lineSpacing = 1.15f;
+    list->truncateOverflow = true;
+    cc->winItems = list;
+    battle::PortalScript::isInPortal = true;
+    const float room = list->GetComponent<platform::RectTransform>()->rect().height;
+
+    auto count = [](const std::string& text, const std::string& word) {
+        size_t n = 0;
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+            ++n;
+        return n;
+    };
+    // Longer than the box at the built size: set smaller, every piece shown.
+    for (int i = 0; i < 7; ++i) ItemList::Add("Legendary", "Armor", 10 + i);
+    cc->OpenPanelWin();
+    EXPECT_LT(list->fontSize, 26);
+    EXPECT_LE(list->PreferredSize().y, room) << "a line of the run's loot is cut off";
+    EXPECT_EQ(count(list->text, "Armor"), 7u) << list->text;
+
+    // Too long for the smallest size: the last pieces are counted instead.
+    ItemList::Clear();
+    for (int i = 0; i < 30; ++i) ItemList::Add("Epic", "Helmet", 10 + i);
+    cc->PanelWin->SetActive(false);
+    cc->OpenPanelWin();
+    EXPECT_LE(list->PreferredSize().y, room) << list->text;
+    const size_t shown = count(list->text, "Helmet");
+    const std::string more = "... and " + std::to_string(30 - shown) + " more";
+    EXPECT_NE(list->text.find(more), std::string::npos) << list->text;
+
+    ItemList::Clear();
+    ItemList::Add("Rare", "Sword", 2);
+    cc->PanelWin->SetActive(false);
+    cc->OpenPanelWin();
+    EXPECT_EQ(list->fontSize, 26) << "a short list keeps the size the panel was built with";
 }
 
 // ---------------- the final chest's reward ----------------
