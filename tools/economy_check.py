@@ -29,7 +29,8 @@ import subprocess
 import sys
 import tempfile
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from autoplay_check import build_release  # the same release build of the game
+
 
 # Report field -> save key. A line's "rune" names which of the three runes its
 # "runes" field counts.
@@ -40,16 +41,6 @@ BALANCE_EVENTS = {"loot_granted", "gear_upgraded", "gear_crafted", "gear_disasse
                   "rune_put_in", "rune_taken_out", "rune_found", "quest_claimed",
                   "shop_bought", "gems_cleared", "web_payment_credited"}
 WORN = ("helmetName", "armorName", "shieldName", "weaponName")
-
-
-def build_release():
-    env = dict(os.environ, CCACHE_BASEDIR=ROOT)
-    jobs = os.environ.get("JOBS", "3")
-    subprocess.run(["cmake", "--preset", "release"], cwd=ROOT, env=env, check=True,
-                   stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", "--preset", "release", "--target", "corvath", "-j",
-                    jobs], cwd=ROOT, env=env, check=True, stdout=subprocess.DEVNULL)
-    return os.path.join(ROOT, "build", "release", "app", "corvath")
 
 
 # Frames a run may take at most on average (early runs take about 6000, runs at level 12
