@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Plays the game through autoplay and checks what the run report and the save say.
 
-  tools/autoplay_check.py [level1] [level11] [arena] [loop] [soak] [--program PATH]
-                          [--keep DIR]
+  tools/autoplay_check.py [level1] [level11] [climb] [arena] [loop] [soak]
+                          [--program PATH] [--keep DIR]
 
   level1   a level-1 battle (seed 3, 20000 frames) is cleared: a "level_cleared"
            line, every counted enemy killed, and "lvlMax" is 2 in the save.
   level11  a level-11 battle (seed 3, 20000 frames, the hero in level-10 legendary
            gear) shows the hero hit, enemies killed, and the clear or the lose
            panel with respawns used; exit 0.
+  climb    from a fresh data dir (seed 1, up to 16 runs): the player climbs from
+           level 1, clearing each level to open the next, to level 11 in the gear
+           it earned; its first level-11 battle shows the hero hit, enemies killed,
+           and the clear or the lose panel with respawns used.
   arena    a level-1 arena stage (seed 3) cleared: the next stage chosen on the
            panel, the second stage cleared, and the way out with the loot to the
            hub (the panel's choice is made once per showing, after it popped in).
@@ -128,6 +132,40 @@ def level11(program, tmp, c):
     lose = [p for p in events(lines, "panel_opened") if p["panel"] == "lose"]
     c.expect(len(events(lines, "level_cleared")) > 0 or
              (lose and len(events(lines, "respawn")) > 0),
+             "the clear, or the lose panel with respawns used")
+
+
+def climb(program, tmp, c):
+    print("climb: from a fresh start up to level 11 in earned gear, seed 1")
+    lines = play(program, os.path.join(tmp, "climb"), os.path.join(tmp, "climb.jsonl"),
+                 "--seed", "1", "--runs", "16", "--arena-every", "0", "--frames", "900000")
+    # Split the report into battles: each starts where the scene changes to one.
+    battles = []
+    for l in lines:
+        if l["event"] == "scene_change" and l["to"] == "SampleScene":
+            battles.append({"level": l["level"], "arena": l.get("arena"), "lines": []})
+        elif battles:
+            battles[-1]["lines"].append(l)
+    levels = [b["level"] for b in battles if not b["arena"]]
+    first = next((i for i, b in enumerate(battles) if b["level"] == 11 and not b["arena"]),
+                 None)
+    cleared = sorted({l["level"] for b in battles[:first] for l in events(b["lines"],
+                                                                          "level_cleared")
+                      if not l.get("arena")})
+    c.expect(first is not None and cleared == list(range(1, 11)),
+             f"level 11 reached by clearing levels 1 to 10 (levels played {levels}, "
+             f"cleared before it {cleared})")
+    if first is None:
+        return
+    run = battles[first]["lines"]
+    kills, hits = events(run, "enemy_killed"), events(run, "hero_hit")
+    lose = [p for p in events(run, "panel_opened") if p["panel"] == "lose"]
+    respawns = events(run, "respawn")
+    print(f"  level 11: {len(hits)} hits taken, {len(kills)} kills, "
+          f"{len(events(run, 'hero_death'))} deaths, {len(respawns)} respawns")
+    c.expect(len(hits) > 0, "the hero is hit")
+    c.expect(len(kills) > 0, "enemies are killed")
+    c.expect(len(events(run, "level_cleared")) > 0 or (lose and len(respawns) > 0),
              "the clear, or the lose panel with respawns used")
 
 
@@ -262,7 +300,7 @@ def soak(program, tmp, c):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("checks", nargs="*",
-                        choices=["level1", "level11", "arena", "loop", "soak", []])
+                        choices=["level1", "level11", "climb", "arena", "loop", "soak", []])
     parser.add_argument("--program")
     parser.add_argument("--keep", help="keep the data dirs and reports in this folder")
     parser.add_argument("--quick", action="store_true",
@@ -271,7 +309,7 @@ def main():
     global QUICK
     QUICK = args.quick
     program = args.program or build_release()
-    chosen = args.checks or ["level1", "level11", "arena", "loop", "soak"]
+    chosen = args.checks or ["level1", "level11", "climb", "arena", "loop", "soak"]
     c = Checks()
     tmp = args.keep or tempfile.mkdtemp(prefix="corvath-autoplay-")
     os.makedirs(tmp, exist_ok=True)
