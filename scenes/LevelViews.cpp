@@ -95,7 +95,7 @@ void BuildLevelSelect() {
         // Over the overlay: a locked level still says which it is.
         Text* label = Label(&slot->transform(), "textLvl", "", 26, kButtonText);
         label->bold = true;
-        RT(label->gameObject())->Place({0.5f, 0}, {0, 24}, {kSlot, 40});
+        RT(label->gameObject())->Place({0.5f, 0}, {0, 8}, {kSlot, 40});
         panel->textLvl[s] = label;
     }
     const char* arrows[2] = {"UI/ArrowLeft", "UI/ArrowRight"};
@@ -156,7 +156,7 @@ void BuildLevelSelect() {
     notif->raycastTarget = false;
     panel->Notif = notif->gameObject();
     Text* runeLabel = Label(f, "runeLabel", "Rune", 24, kParchment, TextAnchor::MiddleLeft);
-    RT(runeLabel->gameObject())->Place({0.5f, 0}, {-280, 90}, {160, 40});
+    RT(runeLabel->gameObject())->Place({0.5f, 0}, {-260, 90}, {160, 40});
 
     panel->buttonFight = TextButton(
         f, core::controls::kLevelFight, "Fight", {0.5f, 0}, {290, 66}, {320, 88},

@@ -858,7 +858,9 @@ def level_locked():
     c = Canvas(s, s)
     c.rect(2, 2, s - 3, s - 3, "#0c0a10b0")
     lock = lock_icon()
-    c.blit(lock, (s - lock.w * 2) // 2, 6, scale=2)
+    c.blit(lock, (s - lock.w * 2) // 2, 2, scale=2)
+    # The label's band, as on an open level: the number reads clear of the padlock.
+    c.rect(4, 30, s - 5, s - 4, "#1a1720e0")
     return c
 
 
