@@ -43,6 +43,7 @@ bool OpenGame(const GameSetup& setup, std::string& error) {
     def.headless = setup.headless;
     def.width = setup.width;
     def.height = setup.height;
+    def.drawFrames = setup.drawFrames;
     if (!platform::RenderSystem::Init(def)) {
         error = "no renderer could be made";
         return false;

@@ -16,6 +16,8 @@ struct GameSetup {
     bool tutorial = false;  // show the tutorials instead of counting them as seen
     int width = 1280;       // the headless frame, or the window's first size
     int height = 720;
+    // Headless: false when no frame is read (no screenshot), so none is drawn.
+    bool drawFrames = true;
 };
 
 // Opens the picture and the sound and registers the scenes; touches nothing

@@ -110,6 +110,9 @@ int Play() {
     setup.level = g_play.level;
     setup.arena = g_play.arena;
     setup.tutorial = g_play.tutorial;
+    // A headless run draws only when its last frame is written out; played for its
+    // report or its save it skips the picture altogether.
+    setup.drawFrames = !g_play.screenshot.empty();
     if (!g_play.size.empty() && !ParseSize(g_play.size, setup.width, setup.height)) {
         std::cerr << "Bad --size \"" << platform::log::Escaped(g_play.size, 64)
                   << "\": give WIDTHxHEIGHT in pixels, from " << kMinWidth << "x" << kMinHeight

@@ -46,6 +46,7 @@ struct State {
     std::unique_ptr<SdlRenderer> renderer;
     WindowRenderer* window = nullptr;  // renderer when it is a window
     bool videoInitialised = false;
+    bool drawFrames = true;  // RenderDef::drawFrames; a window always draws
     std::vector<Engine::HookId> hooks;
     std::vector<Drawer> drawers;  // by order, then by id
     // While drawers run the list stays as it is: one added then waits here and
@@ -103,7 +104,11 @@ void InstallHooks() {
     s.hooks.push_back(Engine::AddFrameHook(
         FramePhase::Input, [] { RenderSystem::PumpEvents(); }, Input::kBeginFrameOrder - 100));
     s.hooks.push_back(Engine::AddFrameHook(
-        FramePhase::Render, [] { RenderSystem::RenderFrame(); }, 0));
+        FramePhase::Render,
+        [] {
+            if (S().drawFrames) RenderSystem::RenderFrame();
+        },
+        0));
 }
 
 }  // namespace
@@ -137,6 +142,7 @@ bool RenderSystem::Init(const RenderDef& def) {
         s.renderer = HeadlessRenderer::Create(def.width, def.height, !def.rasteriseEveryFrame);
         if (!s.renderer) return false;
     }
+    s.drawFrames = !s.renderer->headless() || def.drawFrames;
     Screen::SetSafeInsets({Inset("left"), Inset("top"), Inset("right"), Inset("bottom")});
     InstallHooks();
     return true;
@@ -163,6 +169,10 @@ bool RenderSystem::headless() {
     return S().renderer && S().renderer->headless();
 }
 
+bool RenderSystem::drawsFrames() {
+    return S().renderer && S().drawFrames;
+}
+
 Renderer* RenderSystem::renderer() {
     return S().renderer.get();
 }
@@ -171,6 +181,10 @@ bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) {
     Renderer* r = renderer();
     if (!r) {
         log::Error("Screenshot: the renderer is not running; nothing written to " + file.string());
+        return false;
+    }
+    if (!S().drawFrames) {
+        log::Error("Screenshot: this run draws no frames; nothing written to " + file.string());
         return false;
     }
     if (!r->SavePNG(file)) return false;

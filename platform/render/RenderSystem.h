@@ -11,7 +11,8 @@
 // - Input phase (before Input::BeginFrame): window events. Quit → Application::Quit();
 //   keys, mouse, touches and typed text → Input's feed; focus lost → release all;
 //   F11 → the window fullscreen and back (the game never sees that key).
-// - Render phase: clear with the main camera's background colour, the world's
+// - Render phase (unless a headless run draws no frames, RenderDef::drawFrames):
+//   clear with the main camera's background colour, the world's
 //   SpriteRenderers under Camera::main() (see SpriteRenderer.h for the order),
 //   then the overlay drawers by ascending order (the UI canvases), then present.
 //
@@ -44,6 +45,10 @@ struct RenderDef {
     // Headless only: rasterise every frame as it ends, as a window does,
     // instead of when its pixels are read (benchmarks of the drawing itself).
     bool rasteriseEveryFrame = false;
+    // Headless only: false when no one reads the frames (a run played for its
+    // report or its save): the Render hook then draws nothing at all, and a
+    // screenshot is refused with a log line. A window always draws.
+    bool drawFrames = true;
 };
 
 class RenderSystem {
@@ -55,13 +60,15 @@ class RenderSystem {
     static void Shutdown();
     static bool initialized();
     static bool headless();
+    // Whether the Render hook draws (RenderDef::drawFrames); false before Init.
+    static bool drawsFrames();
     // nullptr before Init.
     static Renderer* renderer();
     // The window back end; nullptr when headless or before Init.
     static WindowRenderer* window();
 
     // Writes the last finished frame as PNG, at frame size, in both modes. false
-    // with a log line when not initialised or not writable.
+    // with a log line when not initialised, drawing no frames or not writable.
     static bool SaveScreenshot(const std::filesystem::path& file);
 
     using DrawerId = int;

@@ -105,6 +105,34 @@ TEST_F(HeadlessFrame, EngineStepDrawsAFrameUntilShutdown) {
     EXPECT_EQ(drawn, 3);
 }
 
+// A run whose frames no one reads steps without drawing, and says so when a
+// screenshot is asked for after all; a window draws whatever it was told.
+TEST_F(HeadlessFrame, RunThatReadsNoFramesDrawsNone) {
+    int drawn = 0;
+    AddDrawer(0, [&](platform::Renderer&) { ++drawn; });
+    ASSERT_TRUE(RenderSystem::Init({.headless = true, .drawFrames = false}));
+    EXPECT_FALSE(RenderSystem::drawsFrames());
+    platform::Engine::Step(1 / 60.0f);
+    EXPECT_EQ(drawn, 0);
+    testsupport::TempDir dir;
+    testsupport::LogCapture log;
+    EXPECT_FALSE(RenderSystem::SaveScreenshot(dir.path() / "out.png"));
+    EXPECT_TRUE(log.ContainsError("draws no frames"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.png"));
+
+    ASSERT_TRUE(RenderSystem::Init({.headless = true}));
+    EXPECT_TRUE(RenderSystem::drawsFrames());
+    platform::Engine::Step(1 / 60.0f);
+    EXPECT_EQ(drawn, 1);
+
+    EnvVar display("DISPLAY", ":0"), driver("SDL_VIDEODRIVER", "dummy");
+    ASSERT_TRUE(RenderSystem::Init({.headless = false, .title = "test", .drawFrames = false}));
+    ASSERT_FALSE(RenderSystem::headless());
+    EXPECT_TRUE(RenderSystem::drawsFrames());
+    platform::Engine::Step(1 / 60.0f);
+    EXPECT_EQ(drawn, 2);
+}
+
 TEST_F(HeadlessFrame, ScreenshotIsTheLastFrameAsA1280x720Png) {
     Spawn(Color::Rgb(255, 0, 0), {0, 0, 0});
     platform::Engine::Step(1 / 60.0f);
