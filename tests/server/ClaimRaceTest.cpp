@@ -17,7 +17,11 @@ namespace {
 using net::LoginNetType;
 using net::PayNetType;
 
-class ClaimRaceTest : public EngineTest {};
+class ClaimRaceTest : public EngineTest {
+  protected:
+    // Every claim served at once, none queued behind another.
+    std::string ServerArgs() const override { return "--threads 40"; }
+};
 
 TEST_P(ClaimRaceTest, ThirtyTwoParallelClaimsCreditTheOrderOnce) {
     Client c(*server);

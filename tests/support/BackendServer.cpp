@@ -66,9 +66,13 @@ BackendServer::BackendServer(Options options) : options_(std::move(options)) {
     // The server may close a connection whose request it refused unread; a client
     // still writing must see an error, not end the test program.
     std::signal(SIGPIPE, SIG_IGN);
-    // Cheap hashing and a quick mail loop: the tests measure behaviour, not cost.
-    std::ofstream(dir_.path() / "server.toml") << "[accounts]\nargon2_ops = 1\nargon2_mem_kib = 8\n"
-                                               << options_.serverToml << "\n";
+    // Cheap hashing and a quick mail loop: the tests measure behaviour, not cost. A test
+    // keeps a few connections open at a time, so a small pool serves it (the release
+    // default of 256 threads, each made at the start, costs more than most tests do);
+    // a test of many requests at once names its own --threads.
+    std::ofstream(dir_.path() / "server.toml")
+        << "[server]\nthreads = 16\n[accounts]\nargon2_ops = 1\nargon2_mem_kib = 8\n"
+        << options_.serverToml << "\n";
     std::vector<std::string> args = {Program().string(),
                                      "serve",
                                      "--data-dir",
