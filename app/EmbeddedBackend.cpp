@@ -101,9 +101,12 @@ bool EmbeddedBackend::Start(std::string& error) {
                              "; playing offline (set [backend] url for a remote server)");
         return true;
     }
-    std::vector<std::string> args = {program.string(), "serve",           "--data-dir",
-                                     dir.string(),     "--port",          "0",
-                                     "--port-file",    portFile.string(), "--exit-with-parent"};
+    // One game is its only client: a few connections at a time, not the public
+    // server's 256 (each thread is made at the start and costs start-up time).
+    std::vector<std::string> args = {
+        program.string(), "serve", "--data-dir",        dir.string(),
+        "--port",         "0",     "--port-file",       portFile.string(),
+        "--threads",      "32",    "--exit-with-parent"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
