@@ -14,12 +14,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "account/AccountFlows.h"
@@ -32,7 +30,6 @@
 #include "app/EmbeddedBackend.h"
 #include "core/PlayerPrefsMgr.h"
 #include "core/Util.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Paths.h"
 #include "platform/http/HttpClient.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -113,17 +110,6 @@ std::optional<std::string> AskNewPassword(const std::string& prompt) {
 }
 
 // --- running the client
-
-bool RunFramesUntil(const std::function<bool()>& done, double limitSeconds) {
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::milliseconds(static_cast<int64_t>(limitSeconds * 1000));
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        platform::Engine::Step(1.0f / 60.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 constexpr double kWaitSeconds = 25;  // beyond the request time-out
 
@@ -391,7 +377,7 @@ int Status() {
     return 0;
 }
 
-int Run() {
+int RunAccount() {
     ApplyCommonOptions(g_opts.common);
     if (g_opts.action == "status") return Status();
     if ((g_opts.action == "register" || g_opts.action == "reset") && g_opts.email.empty()) {
@@ -458,7 +444,7 @@ void AddAccountCommand(CLI::App& cli) {
     cmd->footer(
         "The password is read from standard input (one a line) or asked for on a terminal; "
         "it is never taken from the command line.");
-    cmd->callback([] { throw CLI::RuntimeError(Run()); });
+    cmd->callback([] { throw CLI::RuntimeError(RunAccount()); });
 }
 
 }  // namespace app

@@ -5,11 +5,9 @@
 //   corvath call sealed https://host/hpay/config '{"product_id":21025}'
 //   corvath call plain https://host/hpay/sys/login '{"email":"a@b.c","password":"..."}' --account
 
-#include <chrono>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
@@ -20,7 +18,6 @@
 #include "net/NetResponseData.h"
 #include "net/PlainRequestClient.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LogText.h"
 #include "platform/http/HttpClient.h"
@@ -28,25 +25,13 @@
 namespace app {
 namespace {
 
-CommonOptions g_opts;
+CommonOptions g_callOpts;
 std::string g_url;
 std::string g_json;
 bool g_pay = false;
 bool g_account = false;  // the default; the flag only documents the choice
 
 struct CallHost : platform::Component {};
-
-// Runs frames until done holds or the limit passes (a bound in case nothing ever answers).
-bool RunFramesUntil(const std::function<bool()>& done, double limitSeconds) {
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::milliseconds(static_cast<int64_t>(limitSeconds * 1000));
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        platform::Engine::Step(1.0f / 60.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 std::optional<nlohmann::ordered_json> ParseObject(const std::string& text, const char* what) {
     auto j = nlohmann::ordered_json::parse(text, nullptr, false);
@@ -115,7 +100,7 @@ void Print(const nlohmann::ordered_json& out) {
 }
 
 int Sealed() {
-    ApplyCommonOptions(g_opts);
+    ApplyCommonOptions(g_callOpts);
     auto params = ParseObject(g_json, "PARAMS_JSON");
     if (!params || !SettingsUsable()) return 1;
 
@@ -154,7 +139,7 @@ nlohmann::ordered_json Printed(const Envelope& env) {
 }
 
 int Plain() {
-    ApplyCommonOptions(g_opts);
+    ApplyCommonOptions(g_callOpts);
     auto record = ParseObject(g_json, "RECORD_JSON");
     if (!record || !SettingsUsable()) return 1;
 
@@ -203,7 +188,7 @@ int Plain() {
 
 void AddCallCommand(CLI::App& cli) {
     auto* call = cli.add_subcommand("call", "Send one backend request and print the answer");
-    AddCommonOptions(*call, g_opts);
+    AddCommonOptions(*call, g_callOpts);
     call->require_subcommand(1);
     call->fallthrough();
 

@@ -3,6 +3,7 @@
 // subcommand here. main() calls every Add* in order.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -29,6 +30,12 @@ CLI::Validator PngFileName();
 // --seed, the same in every command: a whole number from 0 to 2^64 - 1 (a negative
 // seed is refused rather than read as another one). The option tells if it was given.
 CLI::Option* AddSeedOption(CLI::App& cmd, uint64_t& seed);
+
+// Runs frames (and with WithSdk the SDK's main-thread queue) until done holds or the
+// limit passes (a bound in case nothing ever answers); false when the limit passed.
+enum class FrameQueue { EngineOnly, WithSdk };
+bool RunFramesUntil(const std::function<bool()>& done, double limitSeconds,
+                    FrameQueue queue = FrameQueue::EngineOnly);
 
 void AddPlayCommand(CLI::App& cli);
 void AddSaveCommands(CLI::App& cli);

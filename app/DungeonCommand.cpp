@@ -16,18 +16,18 @@
 namespace app {
 namespace {
 
-CommonOptions g_opts;
+CommonOptions g_dungeonOpts;
 int g_level = 1;
 uint64_t g_seed = 0;
 bool g_arena = false;
 bool g_testMode = false;
-bool g_json = false;
-CLI::Option* g_seedOpt = nullptr;
+bool g_printJson = false;
+CLI::Option* g_dungeonSeedOpt = nullptr;
 
-int Run() {
-    ApplyCommonOptions(g_opts);
+int PrintDungeon() {
+    ApplyCommonOptions(g_dungeonOpts);
     uint64_t seed = g_seed;
-    if (!*g_seedOpt) {
+    if (!*g_dungeonSeedOpt) {
         seed = std::random_device{}();
         // Printed apart from the level so the output stays one map or one object.
         std::cerr << "seed " << seed << "\n";
@@ -49,7 +49,7 @@ int Run() {
     starter.dungeonStarter();
 
     const auto run = dungeon::LevelReport::FromStarter(starter);
-    if (g_json)
+    if (g_printJson)
         std::cout << dungeon::LevelReport::Format(
             dungeon::LevelReport::ToJson(builder.level(), run));
     else
@@ -64,13 +64,13 @@ void AddDungeonCommand(CLI::App& cli) {
     cmd->add_option("--level", g_level, "Dungeon level (in the arena the derived level)")
         ->required()
         ->check(AtLeast(1));
-    g_seedOpt = AddSeedOption(*cmd, g_seed);
+    g_dungeonSeedOpt = AddSeedOption(*cmd, g_seed);
     cmd->add_flag("--arena", g_arena, "Set the level up as an arena stage");
     cmd->add_flag("--test-mode", g_testMode,
                   "The run setup's test switch (two rooms, many chests)");
-    cmd->add_flag("--json", g_json, "Print one JSON object instead of the map");
-    AddCommonOptions(*cmd, g_opts);
-    cmd->callback([] { throw CLI::RuntimeError(Run()); });
+    cmd->add_flag("--json", g_printJson, "Print one JSON object instead of the map");
+    AddCommonOptions(*cmd, g_dungeonOpts);
+    cmd->callback([] { throw CLI::RuntimeError(PrintDungeon()); });
 }
 
 }  // namespace app

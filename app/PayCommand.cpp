@@ -12,12 +12,9 @@
 // names a player by). The backend is the game's: [backend] url, or the data dir's own
 // server for the command.
 
-#include <chrono>
-#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -37,12 +34,10 @@
 #include "pay/ShopItemCfg.h"
 #include "pay/Util.h"
 #include "pay/WebPayManager.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/LogText.h"
 #include "platform/engine/Paths.h"
 #include "platform/http/HttpClient.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "sdk/MainThreadQueue.h"
 
 namespace app {
 namespace {
@@ -56,19 +51,6 @@ struct PayOptions {
     std::string channel;
     int64_t setGems = -1;
 } g_pay;
-
-// Runs frames until done holds or the limit passes.
-bool RunFramesUntil(const std::function<bool()>& done, double limitSeconds) {
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::milliseconds(static_cast<int64_t>(limitSeconds * 1000));
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        platform::Engine::Step(1.0f / 60.0f);
-        sdk::MainThreadQueue::Update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 constexpr double kLimit = 45;  // a little over the longest time-out
 
@@ -117,7 +99,7 @@ bool Begin(bool needsAccount, bool writesSave) {
         std::optional<bool> signedIn;
         auto& login = account::LoginNetManager::instance();
         login.QuiteLoginLastUser([&](bool ok) { signedIn = ok; });
-        RunFramesUntil([&] { return signedIn.has_value(); }, kLimit);
+        RunFramesUntil([&] { return signedIn.has_value(); }, kLimit, FrameQueue::WithSdk);
         if (!signedIn.value_or(false) || !pay::PayAccount::IsLogin()) {
             std::cerr << "No account is signed in on this data dir: sign in with corvath account "
                          "login, or name one with --user-id\n";
@@ -153,7 +135,7 @@ int Config() {
     client.GetShopConfigData([&] { answered = true; });
     client.GetGuideOpenData(pay::GuideConfigKey::LevelGuideOpen);
     client.GetGuideOpenData(pay::GuideConfigKey::GameDurationOpen);
-    RunFramesUntil([&] { return answered && !client.isRequesting(); }, kLimit);
+    RunFramesUntil([&] { return answered && !client.isRequesting(); }, kLimit, FrameQueue::WithSdk);
     ordered_json out;
     out["shopReady"] = core::Util::ShopConfigInit;
     out["shopVersion"] = pay::Util::GetLocalShopConfigVersion();
@@ -164,7 +146,7 @@ int Config() {
         std::optional<std::pair<bool, pay::PayConfigResp>> config;
         pay::PayManager::GetPayConfig(
             [&](bool ok, const pay::PayConfigResp& r) { config = std::make_pair(ok, r); });
-        RunFramesUntil([&] { return config.has_value(); }, kLimit);
+        RunFramesUntil([&] { return config.has_value(); }, kLimit, FrameQueue::WithSdk);
         out["payConfig"] =
             config && config->first ? ordered_json(config->second) : ordered_json(nullptr);
     }
@@ -178,7 +160,7 @@ int Link() {
     auto& client = pay::WebPayManager::instance();
     bool answered = false;
     client.GetShopConfigData([&] { answered = true; });
-    RunFramesUntil([&] { return answered; }, kLimit);
+    RunFramesUntil([&] { return answered; }, kLimit, FrameQueue::WithSdk);
     const pay::ShopGoodItem* item = pay::WebPayManager::GetGoodsItem(g_pay.goods);
     if (!item) {
         std::cerr << "No product " << g_pay.goods << " in the shop catalogue\n";
@@ -187,7 +169,7 @@ int Link() {
     std::optional<std::pair<bool, pay::PayConfigResp>> config;
     pay::PayManager::GetPayConfig(
         [&](bool ok, const pay::PayConfigResp& r) { config = std::make_pair(ok, r); });
-    RunFramesUntil([&] { return config.has_value(); }, kLimit);
+    RunFramesUntil([&] { return config.has_value(); }, kLimit, FrameQueue::WithSdk);
     if (!config || !config->first) {
         std::cerr << "The pay configuration did not come\n";
         return 1;
@@ -207,7 +189,7 @@ int Link() {
     pay::PayManager::GetPayLink(
         data, data.priceTxt, pay::PayConfig::OrderType, channel, config->second,
         [&](bool ok, const pay::PayLinkResp& r) { link = std::make_pair(ok, r); });
-    RunFramesUntil([&] { return link.has_value(); }, kLimit);
+    RunFramesUntil([&] { return link.has_value(); }, kLimit, FrameQueue::WithSdk);
     if (!link || !link->first) {
         std::cerr << "No payment page for product " << g_pay.goods << "\n";
         return 1;
@@ -248,9 +230,10 @@ int Poll() {
             if (d.clientData) pay::SGameDataManager::SetGems(d.clientData->wallet.gem);
             loaded = true;
         });
-        RunFramesUntil([&] { return loaded; }, kLimit);
+        RunFramesUntil([&] { return loaded; }, kLimit, FrameQueue::WithSdk);
         client.RequestRewardList();
-        RunFramesUntil([&] { return !client.isRequesting() && !client.isUploading(); }, kLimit);
+        RunFramesUntil([&] { return !client.isRequesting() && !client.isUploading(); }, kLimit,
+                       FrameQueue::WithSdk);
         out["loaded"] = loaded;
         out["credited"] = credited;
         out["gems"] = core::Currency::gems;
@@ -293,7 +276,7 @@ int Gems() {
     if (g_pay.setGems >= 0) {
         std::optional<bool> done;
         pay::PayManager::UpLoadData(static_cast<int>(g_pay.setGems), [&](bool ok) { done = ok; });
-        RunFramesUntil([&] { return done.has_value(); }, kLimit);
+        RunFramesUntil([&] { return done.has_value(); }, kLimit, FrameQueue::WithSdk);
         if (!done.value_or(false)) {
             std::cerr << "The server did not take the balance\n";
             return 1;
@@ -305,7 +288,7 @@ int Gems() {
         answered = true;
         if (ok) gems = d.clientData ? d.clientData->wallet.gem : -1;
     });
-    RunFramesUntil([&] { return answered; }, kLimit);
+    RunFramesUntil([&] { return answered; }, kLimit, FrameQueue::WithSdk);
     platform::PlayerPrefs::Close();
     if (!gems) {
         std::cerr << "The gem balance did not come\n";

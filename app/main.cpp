@@ -1,13 +1,17 @@
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <iostream>
+#include <thread>
 
 #include "app/BuildInfo.h"
 #include "app/Commands.h"
 #include "platform/engine/Config.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/LogText.h"
 #include "platform/engine/Paths.h"
+#include "sdk/MainThreadQueue.h"
 
 namespace app {
 namespace {
@@ -96,6 +100,18 @@ CLI::Option* AddSeedOption(CLI::App& cmd, uint64_t& seed) {
                 return {};
             },
             "SEED"));
+}
+
+bool RunFramesUntil(const std::function<bool()>& done, double limitSeconds, FrameQueue queue) {
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(static_cast<int64_t>(limitSeconds * 1000));
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        platform::Engine::Step(1.0f / 60.0f);
+        if (queue == FrameQueue::WithSdk) sdk::MainThreadQueue::Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 void AddCommonOptions(CLI::App& cmd, CommonOptions& opts) {

@@ -69,7 +69,7 @@ bool WholeNumber(const Json& j, double lo, double hi, long long& out) {
 }
 
 // A member that is a string, else "" (value() would throw on another type).
-std::string Text(const Json& e, const char* key) {
+std::string StringField(const Json& e, const char* key) {
     if (!e.is_object()) return "";
     auto it = e.find(key);
     return it != e.end() && it->is_string() ? it->get<std::string>() : "";
@@ -249,7 +249,7 @@ bool Inventory::FromJson(std::string_view text) {
     if (auto items = j.find("items"); items != j.end() && items->is_array()) {
         for (const Json& e : *items) {
             long long size = -1, counter = 0;
-            std::string key = Text(e, "Item");
+            std::string key = StringField(e, "Item");
             if (!e.is_object() || key.empty() || !e.contains("Size") ||
                 !WholeNumber(e["Size"], 0, kShapeCount - 1, size) || !e.contains("Counter") ||
                 !WholeNumber(e["Counter"], 1, kMaxCounter, counter)) {
@@ -275,14 +275,14 @@ bool Inventory::FromJson(std::string_view text) {
     if (auto d = j.find("Dropped"); d != j.end() && d->is_array()) {
         for (const Json& e : *d) {
             long long counter = 0;
-            std::string key = Text(e, "Item");
+            std::string key = StringField(e, "Item");
             if (key.empty() || !e.contains("Counter") ||
                 !WholeNumber(e["Counter"], 1, kMaxCounter, counter) || !Known(key)) {
                 bad("a dropped entry was skipped: " + e.dump().substr(0, 100));
                 continue;
             }
             // Where it lies; a scene that keeps no ground (or an older record) means the hub.
-            std::string scene = Text(e, "Scene");
+            std::string scene = StringField(e, "Scene");
             if (scene != core::kBattleScene) scene = core::kHubScene;
             bool merged = false;
             for (auto& u : InventoryDrop::ground)

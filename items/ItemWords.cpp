@@ -31,7 +31,7 @@ constexpr std::array<RarityInfo, 4> kRarities{{
     {"Legendary", kLegendary, "<color=#FFA00D>", 65, 3},
 }};
 
-constexpr std::array<SlotInfo, 5> kSlots{{
+constexpr std::array<SlotInfo, 5> kSlotInfos{{
     {"Helmet", "Helmet", "", kTypeHelmet, 0},
     {"Armor", "Armor", "", kTypeArmor, 0},
     {"Shield", "Shield", "", kTypeShield, 0},
@@ -60,7 +60,7 @@ std::string RarityLabel(std::string_view word) {
 }
 
 std::optional<SlotInfo> SlotByWord(std::string_view word) {
-    for (const auto& s : kSlots)
+    for (const auto& s : kSlotInfos)
         if (word == s.word) return s;
     return std::nullopt;
 }

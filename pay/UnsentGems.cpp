@@ -14,7 +14,7 @@ namespace {
 
 using platform::PlayerPrefs;
 
-constexpr const char* kTag = "UnsentGems: ";
+constexpr const char* kUnsentTag = "UnsentGems: ";
 
 // A balance as the mark holds it: a whole number the game's int and the server take.
 std::optional<int> Balance(const nlohmann::json& v) {
@@ -29,7 +29,7 @@ std::optional<int> Balance(const nlohmann::json& v) {
 void Unreadable(const std::string& key, const std::string& text) {
     const std::string aside = key + ".unreadable";
     const bool keep = !PlayerPrefs::HasKey(aside);
-    platform::log::Warn(kTag + key + " is no gem mark and is ignored" +
+    platform::log::Warn(kUnsentTag + key + " is no gem mark and is ignored" +
                         (keep ? "; kept as " + aside : std::string("; dropped")) + ": " +
                         platform::log::Escaped(text, 96));
     if (keep) PlayerPrefs::SetString(aside, text);
@@ -82,7 +82,7 @@ bool UnsentGems::Write(int32_t account, const UnsentGems& mark) {
     PlayerPrefs::SetString(Key(account), doc.dump());
     if (PlayerPrefs::Save()) return true;
     platform::log::Error(
-        std::string(kTag) +
+        std::string(kUnsentTag) +
         "the unsent gem balance could not be stored; it is kept for this run only");
     return false;
 }

@@ -4,7 +4,7 @@
 
 namespace platform {
 namespace {
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 }
 
 Rigidbody2D::~Rigidbody2D() {
@@ -63,14 +63,15 @@ void Rigidbody2D::SetVelocity(Vec2 v) {
 }
 
 float Rigidbody2D::angularVelocity() const {
-    if (Live(body_, worldGeneration_)) return body_->GetAngularVelocity() / kDegToRad;
+    if (Live(body_, worldGeneration_)) return body_->GetAngularVelocity() / kRadiansPerDegree;
     return angularVelocity_;
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (def_.bodyType == RigidbodyType2D::Static) return;
     angularVelocity_ = degreesPerSecond;
-    if (Live(body_, worldGeneration_)) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    if (Live(body_, worldGeneration_))
+        body_->SetAngularVelocity(degreesPerSecond * kRadiansPerDegree);
 }
 
 Vec2 Rigidbody2D::position() const {

@@ -9,10 +9,10 @@
 namespace platform {
 namespace {
 
-constexpr int kMaxSide = 2048;
+constexpr int kMaxSpriteSide = 2048;
 
 int Side(int v) {
-    return std::clamp(v, 1, kMaxSide);
+    return std::clamp(v, 1, kMaxSpriteSide);
 }
 
 Color WithAlpha(Color c, float a) {

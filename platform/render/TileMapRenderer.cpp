@@ -15,7 +15,7 @@
 namespace platform {
 namespace {
 
-std::vector<TileMapRenderer*>& Registry() {
+std::vector<TileMapRenderer*>& TileMaps() {
     // Never destroyed: layers still alive at exit unlist themselves in their destructors.
     static auto* list = new std::vector<TileMapRenderer*>();
     return *list;
@@ -106,8 +106,8 @@ void TileMapRenderer::Draw(Renderer& r, const Camera& cam) {
 
 void TileMapRenderer::OnEnable() {
     if (listed_) return;
-    index_ = Registry().size();
-    Registry().push_back(this);
+    index_ = TileMaps().size();
+    TileMaps().push_back(this);
     listed_ = true;
 }
 
@@ -118,7 +118,7 @@ void TileMapRenderer::OnDisable() {
 
 void TileMapRenderer::Unlist() {
     if (!listed_) return;
-    auto& list = Registry();
+    auto& list = TileMaps();
     TileMapRenderer* last = list.back();
     list[index_] = last;
     last->index_ = index_;
@@ -127,7 +127,7 @@ void TileMapRenderer::Unlist() {
 }
 
 const std::vector<TileMapRenderer*>& TileMapRenderer::Live() {
-    return Registry();
+    return TileMaps();
 }
 
 }  // namespace platform

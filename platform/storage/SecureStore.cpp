@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 constexpr mode_t kFolderMode = 0700;
-constexpr mode_t kFileMode = 0600;
+constexpr mode_t kSecretFileMode = 0600;
 
 std::string ErrnoText() {
     return std::strerror(errno);
@@ -102,7 +102,7 @@ bool SecureStore::Set(std::string_view key, std::string_view value) {
         log::Error("SecureStore: cannot write \"" + std::string(key) + "\": " + ErrnoText());
         return false;
     }
-    bool ok = fchmod(fd, kFileMode) == 0 && WriteAll(fd, value) && fsync(fd) == 0;
+    bool ok = fchmod(fd, kSecretFileMode) == 0 && WriteAll(fd, value) && fsync(fd) == 0;
     std::string why = ok ? std::string() : ErrnoText();
     if (close(fd) != 0 && ok) {
         ok = false;

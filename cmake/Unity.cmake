@@ -1,0 +1,116 @@
+# Batched (unity) compiles for optimised builds. The sources of a library are compiled
+# a few at a time, each batch one translation unit that includes them in turn: the
+# precompiled header is read, the JSON library's templates are instantiated and the
+# inline code of our headers is generated once per batch instead of once per file.
+# A clean optimised build takes about half the processor time.
+#
+# Every source keeps a few names to itself in an anonymous namespace: its `State`,
+# `S()` and the `kReset` registrar of its class state. In a batch each source's get
+# the source's number (the macros below), so several can share a batch. Other names a
+# source defines for itself must differ from those of the other sources of its
+# library; the compiler says which when two meet.
+#
+# Debug builds (./test) compile each file on its own, so a change rebuilds one file;
+# CORVATH_UNITY=OFF does the same for optimised builds.
+option(CORVATH_UNITY "Compile optimised builds in batches of sources" ON)
+set(CORVATH_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
+
+# Writes the batches of <target> and compiles them in place of its sources. Sources
+# with their own compile definitions or options, those marked SKIP_UNITY_BUILD_INCLUSION
+# and those with a using-directive of their own (below) are compiled on their own.
+function(_corvath_unity target)
+  get_target_property(srcs ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(bin ${target} BINARY_DIR)
+  set(batchable)
+  foreach(src ${srcs})
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(path ${src} ABSOLUTE BASE_DIR ${dir})
+    get_source_file_property(defs ${path} TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
+    get_source_file_property(opts ${path} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+    get_source_file_property(generated ${path} TARGET_DIRECTORY ${target} GENERATED)
+    if(defs OR opts OR generated)
+      continue()
+    endif()
+    get_source_file_property(skip ${path} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    if(skip)
+      continue()
+    endif()
+    # A using-directive at file level other than the engine's opens its namespace for
+    # the rest of the batch, where it meets the next source's names of the same kind.
+    file(STRINGS ${path} directives REGEX "^using namespace ")
+    list(FILTER directives EXCLUDE REGEX "^using namespace platform;")
+    if(directives)
+      continue()
+    endif()
+    list(APPEND batchable ${path})
+  endforeach()
+  list(SORT batchable)
+  list(LENGTH batchable count)
+  if(count LESS 2)
+    return()
+  endif()
+  # Batches of about the same size: 9 sources at 8 a batch make two of 5 and 4.
+  math(EXPR batches "(${count} + ${CORVATH_UNITY_BATCH} - 1) / ${CORVATH_UNITY_BATCH}")
+  set(index 0)
+  set(unity_srcs)
+  foreach(b RANGE 1 ${batches})
+    math(EXPR end "${count} * ${b} / ${batches}")
+    set(text "// Made by cmake/Unity.cmake: one batch of ${target}'s sources.\n")
+    while(index LESS end)
+      list(GET batchable ${index} path)
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${path})
+      math(EXPR n "${index} + 1")
+      string(APPEND text
+        "#define State CorvathUnityState${n}\n"
+        "#define S(...) CorvathUnityS${n}(__VA_ARGS__)\n"
+        "#define kReset CorvathUnityReset${n}\n"
+        "#include \"${rel}\"\n"
+        "#undef State\n#undef S\n#undef kReset\n")
+      math(EXPR index "${index} + 1")
+    endwhile()
+    set(out ${bin}/unity/${target}_${b}.cpp)
+    # Rewritten only when it changes, so a new configure rebuilds nothing.
+    file(CONFIGURE OUTPUT ${out} CONTENT "${text}" @ONLY)
+    list(APPEND unity_srcs ${out})
+  endforeach()
+  set_source_files_properties(${batchable} TARGET_DIRECTORY ${target}
+    PROPERTIES HEADER_FILE_ONLY ON)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch every source is an included file, and GCC then takes a coroutine's
+    # frame that holds a file-local type for a header's type that should not.
+    set_source_files_properties(${unity_srcs} TARGET_DIRECTORY ${target}
+      PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  endif()
+  target_sources(${target} PRIVATE ${unity_srcs})
+endfunction()
+
+# Batches the libraries and programs the game is made of (the tests, benchmarks,
+# fuzzers and the backend compile file by file). Called once, after every folder is
+# added.
+function(corvath_unity_all)
+  if(NOT CORVATH_UNITY OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+    return()
+  endif()
+  set(targets corvath)
+  foreach(area engine crypto storage http physics input render anim audio ui services)
+    list(APPEND targets corvath_platform_${area})
+  endforeach()
+  # The scene builders share helper names (Draw, IconButton, kDim ...) and open their
+  # view kits' namespaces file-wide; they compile file by file.
+  set(game_libs ${CORVATH_GAME_LIBS})
+  list(REMOVE_ITEM game_libs scenes)
+  foreach(sub IN LISTS game_libs)
+    list(APPEND targets corvath_${sub})
+  endforeach()
+  foreach(t ${targets})
+    if(TARGET ${t})
+      get_target_property(type ${t} TYPE)
+      if(type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+        _corvath_unity(${t})
+      endif()
+    endif()
+  endforeach()
+endfunction()
