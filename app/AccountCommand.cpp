@@ -428,23 +428,23 @@ int RunAccount() {
 
 }  // namespace
 
-void AddAccountCommand(CLI::App& cli) {
-    auto* cmd = cli.add_subcommand(
+void AddAccountCommand(CliCommand& cli) {
+    CliCommand cmd = cli.Subcommand(
         "account", "Register, sign in, reset, sign out or delete an account; show the stored keys");
-    AddCommonOptions(*cmd, g_opts.common);
-    cmd->add_option("ACTION", g_opts.action, "register, login, reset, logout, delete or status")
-        ->required()
-        ->check(CLI::IsMember({"register", "login", "reset", "logout", "delete", "status"}));
-    cmd->add_option("--email", g_opts.email, "E-mail of the account (register, login, reset)");
-    cmd->add_option("--phone", g_opts.phone,
-                    "Dial code and number, e.g. --phone 44 7700900123 (login instead of the "
-                    "e-mail; register beside it)")
-        ->expected(2);
-    cmd->add_flag("--yes", g_opts.yes, "delete: do not ask before deleting");
-    cmd->footer(
+    AddCommonOptions(cmd, g_opts.common);
+    cmd.Option("ACTION", g_opts.action, "register, login, reset, logout, delete or status")
+        .Required()
+        .OneOf({"register", "login", "reset", "logout", "delete", "status"});
+    cmd.Option("--email", g_opts.email, "E-mail of the account (register, login, reset)");
+    cmd.Option("--phone", g_opts.phone,
+               "Dial code and number, e.g. --phone 44 7700900123 (login instead of the "
+               "e-mail; register beside it)")
+        .Values(2);
+    cmd.Flag("--yes", g_opts.yes, "delete: do not ask before deleting");
+    cmd.Footer(
         "The password is read from standard input (one a line) or asked for on a terminal; "
         "it is never taken from the command line.");
-    cmd->callback([] { throw CLI::RuntimeError(RunAccount()); });
+    cmd.Runs(RunAccount);
 }
 
 }  // namespace app

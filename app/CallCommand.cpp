@@ -186,24 +186,23 @@ int Plain() {
 
 }  // namespace
 
-void AddCallCommand(CLI::App& cli) {
-    auto* call = cli.add_subcommand("call", "Send one backend request and print the answer");
-    AddCommonOptions(*call, g_callOpts);
-    call->require_subcommand(1);
-    call->fallthrough();
+void AddCallCommand(CliCommand& cli) {
+    CliCommand call = cli.Subcommand("call", "Send one backend request and print the answer");
+    AddCommonOptions(call, g_callOpts);
+    call.RequireSubcommand().Fallthrough();
 
-    auto* sealed = call->add_subcommand("sealed", "Sealed form request (encrypted and signed)");
-    sealed->add_option("URL", g_url, "Full https address")->required();
-    sealed->add_option("PARAMS_JSON", g_json, "Parameters as a JSON object")->required();
-    sealed->callback([] { throw CLI::RuntimeError(Sealed()); });
+    CliCommand sealed = call.Subcommand("sealed", "Sealed form request (encrypted and signed)");
+    sealed.Option("URL", g_url, "Full https address").Required();
+    sealed.Option("PARAMS_JSON", g_json, "Parameters as a JSON object").Required();
+    sealed.Runs(Sealed);
 
-    auto* plain = call->add_subcommand("plain", "Plain JSON request in the request envelope");
-    plain->add_option("URL", g_url, "Full https address")->required();
-    plain->add_option("RECORD_JSON", g_json, "Request record as a JSON object")->required();
-    CLI::Option* account =
-        plain->add_flag("--account", g_account, "Decode by the account client's rules (default)");
-    plain->add_flag("--pay", g_pay, "Decode by the pay client's rules")->excludes(account);
-    plain->callback([] { throw CLI::RuntimeError(Plain()); });
+    CliCommand plain = call.Subcommand("plain", "Plain JSON request in the request envelope");
+    plain.Option("URL", g_url, "Full https address").Required();
+    plain.Option("RECORD_JSON", g_json, "Request record as a JSON object").Required();
+    CliOption account =
+        plain.Flag("--account", g_account, "Decode by the account client's rules (default)");
+    plain.Flag("--pay", g_pay, "Decode by the pay client's rules").Excludes(account);
+    plain.Runs(Plain);
 }
 
 }  // namespace app

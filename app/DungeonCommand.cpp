@@ -22,12 +22,12 @@ uint64_t g_seed = 0;
 bool g_arena = false;
 bool g_testMode = false;
 bool g_printJson = false;
-CLI::Option* g_dungeonSeedOpt = nullptr;
+CliOption g_dungeonSeedOpt;
 
 int PrintDungeon() {
     ApplyCommonOptions(g_dungeonOpts);
     uint64_t seed = g_seed;
-    if (!*g_dungeonSeedOpt) {
+    if (!g_dungeonSeedOpt.Given()) {
         seed = std::random_device{}();
         // Printed apart from the level so the output stays one map or one object.
         std::cerr << "seed " << seed << "\n";
@@ -59,18 +59,17 @@ int PrintDungeon() {
 
 }  // namespace
 
-void AddDungeonCommand(CLI::App& cli) {
-    auto* cmd = cli.add_subcommand("dungeon", "Generate a dungeon level and print it");
-    cmd->add_option("--level", g_level, "Dungeon level (in the arena the derived level)")
-        ->required()
-        ->check(AtLeast(1));
-    g_dungeonSeedOpt = AddSeedOption(*cmd, g_seed);
-    cmd->add_flag("--arena", g_arena, "Set the level up as an arena stage");
-    cmd->add_flag("--test-mode", g_testMode,
-                  "The run setup's test switch (two rooms, many chests)");
-    cmd->add_flag("--json", g_printJson, "Print one JSON object instead of the map");
-    AddCommonOptions(*cmd, g_dungeonOpts);
-    cmd->callback([] { throw CLI::RuntimeError(PrintDungeon()); });
+void AddDungeonCommand(CliCommand& cli) {
+    CliCommand cmd = cli.Subcommand("dungeon", "Generate a dungeon level and print it");
+    cmd.Option("--level", g_level, "Dungeon level (in the arena the derived level)")
+        .Required()
+        .AtLeast(1);
+    g_dungeonSeedOpt = AddSeedOption(cmd, g_seed);
+    cmd.Flag("--arena", g_arena, "Set the level up as an arena stage");
+    cmd.Flag("--test-mode", g_testMode, "The run setup's test switch (two rooms, many chests)");
+    cmd.Flag("--json", g_printJson, "Print one JSON object instead of the map");
+    AddCommonOptions(cmd, g_dungeonOpts);
+    cmd.Runs(PrintDungeon);
 }
 
 }  // namespace app

@@ -298,32 +298,30 @@ int Gems() {
     return 0;
 }
 
-CLI::App* Sub(CLI::App& pay, const char* name, const char* help, int (*run)()) {
-    auto* cmd = pay.add_subcommand(name, help);
-    AddCommonOptions(*cmd, g_pay.common);
-    cmd->add_option("--user-id", g_pay.userId,
-                    "Account id the requests name (a decimal number); without it, the account "
-                    "signed in on the data dir");
-    cmd->callback([run] { throw CLI::RuntimeError(run()); });
+CliCommand Sub(CliCommand& pay, const char* name, const char* help, int (*run)()) {
+    CliCommand cmd = pay.Subcommand(name, help);
+    AddCommonOptions(cmd, g_pay.common);
+    cmd.Option("--user-id", g_pay.userId,
+               "Account id the requests name (a decimal number); without it, the account "
+               "signed in on the data dir");
+    cmd.Runs(run);
     return cmd;
 }
 
 }  // namespace
 
-void AddPayCommand(CLI::App& cli) {
-    auto* pay = cli.add_subcommand("pay", "The pay client without a window (support, tests)");
-    pay->require_subcommand(1);
-    Sub(*pay, "config", "Shop catalogue, prompt switches and payment channels", Config);
-    auto* link = Sub(*pay, "link", "A payment page for a product of the catalogue", Link);
-    link->add_option("--goods", g_pay.goods, "The product's ProductId")
-        ->required()
-        ->check(AtLeast(0));
-    link->add_option("--channel", g_pay.channel, "Payment channel code (default: the first)");
-    Sub(*pay, "poll", "One reward poll: claim and credit what was paid", Poll);
-    Sub(*pay, "mail", "The mail history of the account", Mail);
-    auto* gems = Sub(*pay, "gems", "The account's gem balance on the server", Gems);
-    gems->add_option("--set", g_pay.setGems, "Replace the server's balance first")
-        ->check(CLI::Range(int64_t{0}, int64_t{2147483647}));
+void AddPayCommand(CliCommand& cli) {
+    CliCommand pay = cli.Subcommand("pay", "The pay client without a window (support, tests)");
+    pay.RequireSubcommand();
+    Sub(pay, "config", "Shop catalogue, prompt switches and payment channels", Config);
+    CliCommand link = Sub(pay, "link", "A payment page for a product of the catalogue", Link);
+    link.Option("--goods", g_pay.goods, "The product's ProductId").Required().AtLeast(0);
+    link.Option("--channel", g_pay.channel, "Payment channel code (default: the first)");
+    Sub(pay, "poll", "One reward poll: claim and credit what was paid", Poll);
+    Sub(pay, "mail", "The mail history of the account", Mail);
+    CliCommand gems = Sub(pay, "gems", "The account's gem balance on the server", Gems);
+    gems.Option("--set", g_pay.setGems, "Replace the server's balance first")
+        .Between(0, 2147483647);
 }
 
 }  // namespace app

@@ -49,7 +49,7 @@ struct PlayOptions {
     bool reportMemory = false;
     std::string size;  // "WxH"; empty: 1280x720
 } g_play;
-CLI::Option* g_seedOpt = nullptr;
+CliOption g_seedOpt;
 
 // "2340x1080" → width and height; false unless both are whole numbers in range.
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -96,11 +96,12 @@ int Play() {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     ApplyCommonOptions(g_play.common);
-    const uint64_t seed =
-        *g_seedOpt ? g_play.seed : static_cast<uint64_t>(platform::Application::UnixMillis());
+    const uint64_t seed = g_seedOpt.Given()
+                              ? g_play.seed
+                              : static_cast<uint64_t>(platform::Application::UnixMillis());
     platform::Random::Seed(seed);
     platform::log::Info("Game files: " + platform::Paths::ShareDir().string());
-    if (!*g_seedOpt)
+    if (!g_seedOpt.Given())
         platform::log::Info("Random seed " + std::to_string(seed) +
                             " (--seed gives the same levels again)");
 
@@ -215,51 +216,50 @@ int Play() {
 
 }  // namespace
 
-void AddPlayCommand(CLI::App& cli) {
-    auto* cmd = cli.add_subcommand("play", "Run the game");
-    AddCommonOptions(*cmd, g_play.common);
-    cmd->add_flag("--headless", g_play.headless,
-                  "No window (needed where there is no display); draw frames off screen");
-    cmd->add_option("--frames", g_play.frames,
-                    "Stop after N frames, N >= 1 (exit 0); without it, run until quit")
-        ->check(AtLeast(1));
-    g_seedOpt = AddSeedOption(*cmd, g_play.seed);
-    cmd->add_option("--screenshot", g_play.screenshot, "Write the last frame to this PNG file")
-        ->check(PngFileName());
-    cmd->add_option("--size", g_play.size,
-                    "Frame size WIDTHxHEIGHT in pixels: the headless frame, or the window's first "
-                    "size (default 1280x720)");
-    cmd->add_option("--scene", g_play.scene, "Start in this scene instead of Init");
-    cmd->add_option("--level", g_play.level, "Dungeon level for the battle scene, 1 or more")
-        ->check(AtLeast(1));
-    cmd->add_flag("--arena", g_play.arena, "Open the battle scene as an arena stage");
-    cmd->add_flag("--tutorial", g_play.tutorial,
-                  "Show the hub and battle tutorials (as shipped they count as seen)");
-    cmd->add_option("--panel", g_play.panel,
-                    "Development: open a panel once the scene runs (" + PanelNames() + ")");
-    cmd->add_option(
+void AddPlayCommand(CliCommand& cli) {
+    CliCommand cmd = cli.Subcommand("play", "Run the game");
+    AddCommonOptions(cmd, g_play.common);
+    cmd.Flag("--headless", g_play.headless,
+             "No window (needed where there is no display); draw frames off screen");
+    cmd.Option("--frames", g_play.frames,
+               "Stop after N frames, N >= 1 (exit 0); without it, run until quit")
+        .AtLeast(1);
+    g_seedOpt = AddSeedOption(cmd, g_play.seed);
+    cmd.Option("--screenshot", g_play.screenshot, "Write the last frame to this PNG file")
+        .PngFileName();
+    cmd.Option("--size", g_play.size,
+               "Frame size WIDTHxHEIGHT in pixels: the headless frame, or the window's first "
+               "size (default 1280x720)");
+    cmd.Option("--scene", g_play.scene, "Start in this scene instead of Init");
+    cmd.Option("--level", g_play.level, "Dungeon level for the battle scene, 1 or more").AtLeast(1);
+    cmd.Flag("--arena", g_play.arena, "Open the battle scene as an arena stage");
+    cmd.Flag("--tutorial", g_play.tutorial,
+             "Show the hub and battle tutorials (as shipped they count as seen)");
+    cmd.Option("--panel", g_play.panel,
+               "Development: open a panel once the scene runs (" + PanelNames() + ")");
+    cmd.Option(
         "--kit", g_play.kit,
         "Development: grant a set of gear through the game's own operations (" + KitNames() + ")");
-    cmd->add_option("--dialog", g_play.dialog,
-                    "Development: open an account dialog with an error mark and a toast "
-                    "(login, login-phone, dial-codes, register, confirm, signup, forgot, reset, "
-                    "nonet, account, account-signed-in, delete)");
-    cmd->add_flag("--autoplay", g_play.autoplay,
-                  "Play through the inputs a player has: the hub's level start, fights, the "
-                  "final chest, the portal (tests, balancing, soak runs)");
-    cmd->add_option("--report", g_play.report,
-                    "Write what happens as JSON lines to FILE (one per event, a summary last)");
-    cmd->add_option("--runs", g_play.runs,
-                    "With --autoplay: stop after N runs (hub to battle and back), N >= 1; a battle "
-                    "opened with --scene SampleScene is one run unless this says more")
-        ->check(AtLeast(1));
-    cmd->add_option("--arena-every", g_play.arenaEvery,
-                    "With --autoplay: every N-th run in the arena once it is unlocked (0: never)")
-        ->check(CLI::NonNegativeNumber);
-    cmd->add_flag("--report-memory", g_play.reportMemory,
-                  "With --autoplay and --report: each run's peak memory in its run_end line "
-                  "(varies from run to run)");
-    cmd->callback([] { throw CLI::RuntimeError(Play()); });
+    cmd.Option("--dialog", g_play.dialog,
+               "Development: open an account dialog with an error mark and a toast "
+               "(login, login-phone, dial-codes, register, confirm, signup, forgot, reset, "
+               "nonet, account, account-signed-in, delete)");
+    cmd.Flag("--autoplay", g_play.autoplay,
+             "Play through the inputs a player has: the hub's level start, fights, the "
+             "final chest, the portal (tests, balancing, soak runs)");
+    cmd.Option("--report", g_play.report,
+               "Write what happens as JSON lines to FILE (one per event, a summary last)");
+    cmd.Option("--runs", g_play.runs,
+               "With --autoplay: stop after N runs (hub to battle and back), N >= 1; a battle "
+               "opened with --scene SampleScene is one run unless this says more")
+        .AtLeast(1);
+    cmd.Option("--arena-every", g_play.arenaEvery,
+               "With --autoplay: every N-th run in the arena once it is unlocked (0: never)")
+        .NonNegative();
+    cmd.Flag("--report-memory", g_play.reportMemory,
+             "With --autoplay and --report: each run's peak memory in its run_end line "
+             "(varies from run to run)");
+    cmd.Runs(Play);
 }
 
 }  // namespace app

@@ -91,19 +91,19 @@ int Set() {
 
 }  // namespace
 
-void AddSaveCommands(CLI::App& cli) {
-    auto* save = cli.add_subcommand("save", "Inspect or edit the save profile");
-    save->require_subcommand(1);
+void AddSaveCommands(CliCommand& cli) {
+    CliCommand save = cli.Subcommand("save", "Inspect or edit the save profile");
+    save.RequireSubcommand();
 
-    auto* dump = save->add_subcommand("dump", "Print the decrypted save table as JSON");
-    AddCommonOptions(*dump, g_dumpOpts);
-    dump->callback([] { throw CLI::RuntimeError(Dump()); });
+    CliCommand dump = save.Subcommand("dump", "Print the decrypted save table as JSON");
+    AddCommonOptions(dump, g_dumpOpts);
+    dump.Runs(Dump);
 
-    auto* set = save->add_subcommand("set", "Write one string entry and store the profile at once");
-    set->add_option("KEY", g_key, "Save key, e.g. lvlGeneral")->required();
-    set->add_option("VALUE", g_value, "Value text")->required();
-    AddCommonOptions(*set, g_setOpts);
-    set->callback([] { throw CLI::RuntimeError(Set()); });
+    CliCommand set = save.Subcommand("set", "Write one string entry and store the profile at once");
+    set.Option("KEY", g_key, "Save key, e.g. lvlGeneral").Required();
+    set.Option("VALUE", g_value, "Value text").Required();
+    AddCommonOptions(set, g_setOpts);
+    set.Runs(Set);
 }
 
 }  // namespace app

@@ -1,4 +1,3 @@
-#include <cctype>
 #include <chrono>
 #include <climits>
 #include <iostream>
@@ -42,7 +41,7 @@ constexpr Limit kSettingsLimits[] = {
 
 [[noreturn]] void Refuse(const std::string& reason) {
     std::cerr << "corvath: " << reason << "\n";
-    throw CLI::RuntimeError(1);
+    throw CommandExit{1};
 }
 
 // The log's lowest level from the settings; "default" follows the build.
@@ -63,43 +62,9 @@ void ApplyLogLevel() {
 
 }  // namespace
 
-CLI::Validator AtLeast(int64_t min) {
-    const std::string floor = std::to_string(min);
-    return CLI::Validator(
-        [min, floor](std::string& text) -> std::string {
-            int64_t value = 0;
-            if (!CLI::detail::lexical_cast(text, value))
-                return "must be a whole number, not " + text;
-            if (value < min) return "must be " + floor + " or more, not " + text;
-            return {};
-        },
-        "INT>=" + floor);
-}
-
-CLI::Validator PngFileName() {
-    return CLI::Validator(
-        [](std::string& name) -> std::string {
-            std::string tail = name.size() >= 4 ? name.substr(name.size() - 4) : "";
-            for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (tail != ".png" || name.size() == 4)
-                return "a screenshot is written as PNG: give a file name ending in .png, not " +
-                       name;
-            return {};
-        },
-        "FILE.png");
-}
-
-CLI::Option* AddSeedOption(CLI::App& cmd, uint64_t& seed) {
-    return cmd
-        .add_option("--seed", seed, "Seed of the random generator; the same seed replays the run")
-        ->check(CLI::Validator(
-            [](std::string& text) -> std::string {
-                uint64_t value = 0;
-                if (text.find('-') != std::string::npos || !CLI::detail::lexical_cast(text, value))
-                    return "a seed is a whole number from 0 to 18446744073709551615, not " + text;
-                return {};
-            },
-            "SEED"));
+CliOption AddSeedOption(CliCommand& cmd, uint64_t& seed) {
+    return cmd.Option("--seed", seed, "Seed of the random generator; the same seed replays the run")
+        .Seed();
 }
 
 bool RunFramesUntil(const std::function<bool()>& done, double limitSeconds, FrameQueue queue) {
@@ -114,10 +79,10 @@ bool RunFramesUntil(const std::function<bool()>& done, double limitSeconds, Fram
     return true;
 }
 
-void AddCommonOptions(CLI::App& cmd, CommonOptions& opts) {
-    cmd.add_option("--data-dir", opts.dataDir, "Folder of the stored settings (settings.db)");
-    cmd.add_option("--config", opts.configFile,
-                   "TOML file whose entries override the shipped settings");
+void AddCommonOptions(CliCommand& cmd, CommonOptions& opts) {
+    cmd.Option("--data-dir", opts.dataDir, "Folder of the stored settings (settings.db)");
+    cmd.Option("--config", opts.configFile,
+               "TOML file whose entries override the shipped settings");
 }
 
 void ApplyCommonOptions(const CommonOptions& opts) {
@@ -137,22 +102,15 @@ void ApplyCommonOptions(const CommonOptions& opts) {
 }  // namespace app
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Corvath: a 2D action dungeon crawler"};
-    cli.set_version_flag("--version",
-                         std::string("corvath ") + app::kVersion + " (commit " + app::kCommit + ")",
-                         "Print the version and the commit of this build");
-    cli.require_subcommand(1);
-    app::AddPlayCommand(cli);
-    app::AddSaveCommands(cli);
-    app::AddDungeonCommand(cli);
-    app::AddCallCommand(cli);
-    app::AddPayCommand(cli);
-    app::AddAccountCommand(cli);
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        // Subcommands report their exit code through CLI::RuntimeError.
-        return cli.exit(e);
-    }
-    return 0;
+    return app::RunCommandLine(
+        argc, argv, "Corvath: a 2D action dungeon crawler",
+        std::string("corvath ") + app::kVersion + " (commit " + app::kCommit + ")",
+        [](app::CliCommand& cli) {
+            app::AddPlayCommand(cli);
+            app::AddSaveCommands(cli);
+            app::AddDungeonCommand(cli);
+            app::AddCallCommand(cli);
+            app::AddPayCommand(cli);
+            app::AddAccountCommand(cli);
+        });
 }

@@ -1,7 +1,9 @@
 # Precompiled headers. Most sources reach the standard library, nlohmann json and the
 # log's forward header through our own headers; parsing them once per target instead of
 # once per source file takes about a second off every object. Test programs add
-# GoogleTest, the programs with a command line CLI11.
+# GoogleTest. (CLI11 stays out: each source that includes it compiles the library's
+# validators, seconds of work, so only the one source of a program that parses its
+# command line includes it.)
 #
 # Each target gets its own precompiled header, made with its own flags (the sanitizer
 # build's included). CORVATH_PCH=OFF builds without them: a source that forgets an
@@ -26,7 +28,6 @@ set(CORVATH_PCH_HEADERS
   <map> <memory> <optional> <string> <string_view> <unordered_map> <utility> <vector>
   <nlohmann/json.hpp> <spdlog/fwd.h>)
 set(CORVATH_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
-set(CORVATH_PCH_CLI_HEADERS <CLI/CLI.hpp>)
 
 # Compiles go through ccache, except the precompiled headers themselves (see the
 # launcher script for why).
@@ -60,9 +61,10 @@ endfunction()
 
 # Gives every C++ library and program of the build its precompiled header. Called
 # once, after every folder is added, so a new folder needs nothing here. Targets
-# compiled with the same flags share one header: the game libraries (each links the
-# whole platform and nothing else from outside) and the test programs (each links the
-# test support, which brings the whole platform). The rest make their own.
+# compiled with the same flags share one header: the game libraries and the game
+# program (each links the whole platform and nothing else from outside that adds
+# flags) and the test programs (each links the test support, which brings the whole
+# platform). The rest make their own.
 function(corvath_precompile_all)
   if(NOT CORVATH_PCH)
     return()
@@ -86,7 +88,7 @@ function(corvath_precompile_all)
     list(FILTER srcs INCLUDE REGEX "\\.cpp$")
     list(LENGTH srcs count)
     get_target_property(libs ${t} LINK_LIBRARIES)
-    if(t IN_LIST game_libs)
+    if(t IN_LIST game_libs OR t STREQUAL "corvath")
       target_precompile_headers(${t} REUSE_FROM corvath_pch_game)
     elseif(t MATCHES "^corvath_platform_(crypto|storage|http|anim|input)$")
       # Their outside libraries add no compile flags: the engine's header fits.
@@ -100,9 +102,6 @@ function(corvath_precompile_all)
       set(headers ${CORVATH_PCH_HEADERS})
       if(libs MATCHES "GTest::|corvath_testsupport")
         list(APPEND headers ${CORVATH_PCH_TEST_HEADERS})
-      endif()
-      if(libs MATCHES "CLI11::")
-        list(APPEND headers ${CORVATH_PCH_CLI_HEADERS})
       endif()
       target_precompile_headers(${t} PRIVATE ${headers})
     endif()
