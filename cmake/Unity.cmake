@@ -98,11 +98,7 @@ function(corvath_unity_all)
   foreach(area engine crypto storage http physics input render anim audio ui services)
     list(APPEND targets corvath_platform_${area})
   endforeach()
-  # The scene builders share helper names (Draw, IconButton, kDim ...) and open their
-  # view kits' namespaces file-wide; they compile file by file.
-  set(game_libs ${CORVATH_GAME_LIBS})
-  list(REMOVE_ITEM game_libs scenes)
-  foreach(sub IN LISTS game_libs)
+  foreach(sub IN LISTS CORVATH_GAME_LIBS)
     list(APPEND targets corvath_${sub})
   endforeach()
   foreach(t ${targets})
