@@ -28,6 +28,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
@@ -97,6 +98,18 @@ constexpr int kPanelSettleFrames = 20, kPanelRetryFrames = 60;
 // Frames without a kill before the level is given up through the exit (as a
 // player who finds no way on leaves), so a soak run never stalls.
 constexpr int kGiveUpFrames = 2 * 60 * 60;
+// A level is hard when its enemies, one at a time, last at least half as long as the
+// hero (kHardRatio: the hero's time over theirs); a pull spot lies this far inside its
+// enemy's band and outside every other's.
+constexpr float kHardRatio = 2.0f;
+constexpr float kBandMargin = 0.8f;
+// Focused fighting: the weakest enemy within kFocusReach is fought first; an enemy's
+// body radius (for which of the blade's areas holds it); an enemy's blow lands within
+// kSwingTime of its swing's start, on a hero within its reach and kDodgeMargin.
+constexpr float kFocusReach = 3.0f;
+constexpr float kBody = 0.35f;
+constexpr float kSwingTime = 0.26f;
+constexpr float kDodgeMargin = 0.15f;
 
 const std::array<KeyCode, 4> kWalkKeys = {KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D};
 
@@ -141,10 +154,27 @@ class Grid {
     Vec2 Centre(int x, int y) const {
         return {static_cast<float>(x) * scale_, static_cast<float>(y) * scale_};
     }
+    // A mask of the cells, one byte each, for Path to keep out of.
+    std::vector<uint8_t> NoCells() const { return std::vector<uint8_t>(open_.size(), 0); }
+    // Marks the cells within a Manhattan distance of a point.
+    void MarkWithin(Vec2 at, float distance, std::vector<uint8_t>& mask) const {
+        if (mask.size() != open_.size()) return;
+        const auto c = CellOf(at);
+        const int r = static_cast<int>(std::ceil(distance / scale_)) + 1;
+        for (int y = std::max(minY_, c[1] - r); y <= std::min(maxY_, c[1] + r); ++y)
+            for (int x = std::max(minX_, c[0] - r); x <= std::min(maxX_, c[0] + r); ++x) {
+                const Vec2 p = Centre(x, y);
+                if (std::fabs(p.x - at.x) + std::fabs(p.y - at.y) <= distance)
+                    mask[Index(x, y)] = 1;
+            }
+    }
     // Cells from `from` to the first of `goals` reached (breadth first, eight ways,
-    // no corner cut), without `from`; empty when none is reachable.
+    // no corner cut, none marked in `avoid` when given), without `from`; empty when
+    // none is reachable.
     std::vector<std::array<int, 2>> Path(std::array<int, 2> from,
-                                         const std::vector<std::array<int, 2>>& goals) const {
+                                         const std::vector<std::array<int, 2>>& goals,
+                                         const std::vector<uint8_t>* avoid = nullptr) const {
+        if (avoid && avoid->size() != open_.size()) avoid = nullptr;
         std::vector<std::array<int, 2>> out;
         if (!built_ || goals.empty()) return out;
         // Standing on a wall's cell (pushed there in a fight, or risen there): from
@@ -179,7 +209,7 @@ class Grid {
                 if (!Open(nx, ny)) continue;
                 if (s[0] != 0 && s[1] != 0 && (!Open(x + s[0], y) || !Open(x, y + s[1]))) continue;
                 const size_t n = Index(nx, ny);
-                if (parent[n] != -2) continue;
+                if (parent[n] != -2 || (avoid && (*avoid)[n])) continue;
                 parent[n] = i;
                 q.push_back(static_cast<int>(n));
             }
@@ -256,7 +286,11 @@ struct State {
     bool givingUp = false;
     bool resting = false;             // away from the enemies until health is back
     platform::Ref<Character> target;  // the enemy fought
-    int coverFrames = 0;              // frames waited for a covered enemy's contact
+    int hard = -1;    // the level's enemies are too strong for a brawl (-1: not known yet)
+    int planAge = 0;  // frames to the next look for an enemy to pull
+    std::vector<std::array<int, 2>> pullSpots;  // where the hero sees only the target
+    float foesHealth = 0;                       // the living enemies' health, summed
+    int coverFrames = 0;                        // frames waited for a covered enemy's contact
 
     // ---- the hub ----
     std::vector<HubAction> hubActions;
@@ -339,8 +373,10 @@ bool WalkTowards(Vec2 from, Vec2 to, float near = 0.12f) {
     return x || y;
 }
 
-// Follows the grid towards the nearest of `goals`; false when there is no way.
-bool FollowPath(Vec2 hero, const std::vector<std::array<int, 2>>& goals) {
+// Follows the grid towards the nearest of `goals` (keeping out of the cells marked in
+// `avoid`, when given); false when there is no way.
+bool FollowPath(Vec2 hero, const std::vector<std::array<int, 2>>& goals,
+                const std::vector<uint8_t>* avoid = nullptr) {
     State& s = S();
     if (s.unstick > 0) {
         --s.unstick;
@@ -348,7 +384,7 @@ bool FollowPath(Vec2 hero, const std::vector<std::array<int, 2>>& goals) {
         return true;
     }
     if (s.path.empty() || ++s.pathAge > 12) {
-        s.path = s.grid.Path(s.grid.CellOf(hero), goals);
+        s.path = s.grid.Path(s.grid.CellOf(hero), goals, avoid);
         s.pathAge = 0;
     }
     // Drop the cells already reached.
@@ -472,6 +508,37 @@ void Fight(Character& hero, Character& target) {
     if (!FollowPath(h, Around(e))) WalkTowards(h, e);
 }
 
+// An enemy that chases the hero or has it as its target.
+bool Engaged(const Character& c) {
+    return c.alive() && (c.needFindPlayer || c.Enemy);
+}
+
+float Manhattan(Vec2 a, Vec2 b) {
+    return std::fabs(a.x - b.x) + std::fabs(a.y - b.y);
+}
+
+std::vector<Character*> Foes() {
+    std::vector<Character*> out;
+    for (Character* c : Character::Living())
+        if (c && !c->isPlayer && c->alive()) out.push_back(c);
+    return out;
+}
+
+// The cells where an enemy that does not chase yet would see the hero: within its
+// band (and a margin) of where it stands and of its home, where it walks back to.
+// Except for `except`, the one to be pulled.
+std::vector<uint8_t> Watched(const Character* except = nullptr) {
+    const Grid& g = S().grid;
+    std::vector<uint8_t> mask = g.NoCells();
+    for (const Character* c : Foes()) {
+        if (c == except || Engaged(*c)) continue;
+        const float band = c->maxDistance + kBandMargin;
+        g.MarkWithin(c->transform().position().xy(), band, mask);
+        g.MarkWithin(c->startPos, band, mask);
+    }
+    return mask;
+}
+
 // Cells far enough from every enemy that none chases (its band ends at 11), near the hero.
 std::vector<std::array<int, 2>> Refuges(Vec2 h) {
     const Grid& g = S().grid;
@@ -495,11 +562,14 @@ std::vector<std::array<int, 2>> Refuges(Vec2 h) {
 
 // With no respawn left (a respawn stands up at full health where the hero fell), a
 // player runs when low (the hero is quicker than any goblin), heals out of combat and
-// comes back: the enemies do not heal. True while resting takes the frame.
+// comes back: the enemies do not heal. On a hard level it does so from the first life
+// on. True while resting takes the frame.
 bool Rest(const Character& hero) {
     State& s = S();
     if (core::GameManager::arena || !s.grid.built() || hero.StartHealth <= 0) return false;
-    if (core::GameManager::respawnCount < battle::CharacterControls::RespawnLimit()) return false;
+    // (A respawn stands up among the enemies that felled the hero.)
+    if (s.hard != 1 && core::GameManager::respawnCount < battle::CharacterControls::RespawnLimit())
+        return false;
     const float share = hero.curHealth / hero.StartHealth;
     if (!s.resting && share < kRetreatHealth) {
         s.resting = true;
@@ -557,6 +627,270 @@ Character* Target(const Character& hero) {
     }
     s.target = nearest;
     return nearest;
+}
+
+// ---- the hard levels ----
+//
+// Where one enemy, blow for blow, lasts about as long as the hero (level 11 in the
+// starting gear), a brawl spread over a group is lost without a kill. A player then
+// plays it otherwise: an enemy chases only while the hero is within its band
+// (Manhattan distance) and otherwise walks home, so the hero walks up to where only
+// one of them sees it when there is such a place; in a fight it puts every blow on
+// one enemy (enemies do not heal, so what is dealt stays dealt, through the hero's
+// respawns too) and steps out of reach when a swing starts; when low it runs to heal.
+
+// Whether the level's enemies, one at a time, are too strong for the hero to take on
+// several at once: an average one would last at least half as long as the hero.
+bool HardLevel(const Character& hero) {
+    auto* m = combat::ActiveSpellManager::instance;
+    const std::vector<Character*> foes = Foes();
+    if (!m || foes.empty() || hero.StartHealth <= 0) return false;
+    const int basic =
+        std::clamp(combat::ActiveSpellManager::skillId[0], 0, combat::kSpellCount - 1);
+    const float cd =
+        std::max(0.3f, combat::ActiveSpellManager::specialCD[static_cast<size_t>(basic)]);
+    const float heroDps = m->damageSpell[static_cast<size_t>(basic)] / cd;
+    float health = 0, dps = 0;
+    int n = 0;
+    for (const Character* c : foes) {
+        if (c->isBoss) continue;
+        health += c->StartHealth;
+        dps += Character::Reduced(c->damage, hero.armor, core::GameManager::lvlGeneral,
+                                  combat::ActiveSpellManager::heroClass) /
+               std::max(0.5f, c->CD);
+        ++n;
+    }
+    if (n == 0 || dps <= 0) return false;
+    if (heroDps <= 0) return true;
+    const float heroLasts = hero.StartHealth / (dps / static_cast<float>(n));
+    const float foeLasts = health / static_cast<float>(n) / heroDps;
+    return heroLasts < kHardRatio * foeLasts;
+}
+
+// The way to a cell from which only `one` of the enemies sees the hero (it is within
+// that one's band, well outside every other's, at where it stands and at its home),
+// through cells no other sees; empty when there is none.
+std::vector<std::array<int, 2>> PullSpots(const Character& one,
+                                          const std::vector<Character*>& foes) {
+    const Grid& g = S().grid;
+    std::vector<std::array<int, 2>> out;
+    const Vec2 at = one.transform().position().xy();
+    const int reach = static_cast<int>(one.maxDistance) + 1;
+    const auto c = g.CellOf(at);
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const int x = c[0] + dx, y = c[1] + dy;
+            if (!g.Open(x, y)) continue;
+            const Vec2 p = g.Centre(x, y);
+            if (Manhattan(p, at) > one.maxDistance - kBandMargin) continue;
+            const bool alone = std::all_of(foes.begin(), foes.end(), [&](const Character* o) {
+                if (o == &one) return true;
+                const float band = o->maxDistance + kBandMargin;
+                return Manhattan(p, o->transform().position().xy()) > band &&
+                       Manhattan(p, o->startPos) > band;
+            });
+            if (alone) out.push_back({x, y});
+        }
+    return out;
+}
+
+// Whether the hero's body fits at a point: the floor cells under its edges are open
+// (walls stand on the closed cells' edges).
+bool Fits(Vec2 p) {
+    const Grid& g = S().grid;
+    for (const Vec2 o : {Vec2{0.45f, 0}, Vec2{-0.45f, 0}, Vec2{0, 0.45f}, Vec2{0, -0.45f}}) {
+        const auto c = g.CellOf(p + o);
+        if (!g.Open(c[0], c[1])) return false;
+    }
+    return true;
+}
+
+// The facing whose blade holds `target` with the fewest others besides (a blow goes
+// to the first enemy the blade holds), if any holds it.
+std::optional<combat::Facing> FacingFor(const Character& hero, const Character& target) {
+    const Vec2 h = hero.transform().position().xy();
+    std::optional<combat::Facing> best;
+    int fewest = 0;
+    for (const combat::Facing f :
+         {combat::Facing::Right, combat::Facing::Left, combat::Facing::Up, combat::Facing::Down}) {
+        const auto* box = dynamic_cast<const platform::BoxCollider2D*>(hero.AreaFor(f));
+        if (!box) continue;
+        const Vec2 c = h + box->offset(), half = box->size() * 0.5f;
+        auto holds = [&](const Character& e) {
+            const Vec2 p = e.transform().position().xy();
+            return std::fabs(p.x - c.x) < half.x + kBody && std::fabs(p.y - c.y) < half.y + kBody;
+        };
+        if (!holds(target)) continue;
+        int others = 0;
+        for (const Character* e : Foes())
+            if (e != &target && holds(*e)) ++others;
+        if (!best || others < fewest) {
+            best = f;
+            fewest = others;
+        }
+    }
+    return best;
+}
+
+bool FacingHoldsAlone(const Character& hero, const Character& target, combat::Facing f) {
+    const auto* box = dynamic_cast<const platform::BoxCollider2D*>(hero.AreaFor(f));
+    if (!box) return false;
+    const Vec2 c = hero.transform().position().xy() + box->offset(), half = box->size() * 0.5f;
+    for (const Character* e : Foes()) {
+        const Vec2 p = e->transform().position().xy();
+        const bool in =
+            std::fabs(p.x - c.x) < half.x + kBody && std::fabs(p.y - c.y) < half.y + kBody;
+        if (in != (e == &target)) return false;
+    }
+    return true;
+}
+
+KeyCode KeyOf(combat::Facing f) {
+    switch (f) {
+        case combat::Facing::Right:
+            return KeyCode::D;
+        case combat::Facing::Left:
+            return KeyCode::A;
+        case combat::Facing::Up:
+            return KeyCode::W;
+        case combat::Facing::Down:
+            return KeyCode::S;
+    }
+    return KeyCode::S;
+}
+
+// An enemy's blow lands a moment after its swing starts, and only on a hero still
+// within its reach: a hero that steps out when a swing starts takes none, and the
+// enemy waits its cooldown before the next. True while stepping out takes the frame.
+bool DodgeSwings(const Character& hero) {
+    const Vec2 h = hero.transform().position().xy();
+    Vec2 away;
+    bool any = false;
+    for (const Character* g : Foes()) {
+        const Vec2 d = h - g->transform().position().xy();
+        if (d.Length() > kGrab + kDodgeMargin || g->Timer < g->CD - kSwingTime) continue;
+        away += d.Normalized();
+        any = true;
+    }
+    if (!any) return false;
+    if (away.Length() < 0.1f) away = {-away.y, away.x};
+    const Vec2 dir = away.Normalized();
+    // Along the open way nearest to straight out.
+    for (const float turn : {0.0f, 0.785f, -0.785f, 1.57f, -1.57f}) {
+        const Vec2 w{dir.x * std::cos(turn) - dir.y * std::sin(turn),
+                     dir.x * std::sin(turn) + dir.y * std::cos(turn)};
+        if (Fits(h + w * 0.6f)) {
+            WalkTowards(h, h + w, 0.3f);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A hard level's blows: all on one enemy as far as the blade allows, so that they
+// bring it down rather than spread over the group. A blow goes to the first enemy the
+// blade holds: the hero turns to a facing that holds the target alone, else strikes
+// the first held, and that one becomes the target when it is the weaker.
+void FocusFight(Character& hero, Character& target) {
+    State& s = S();
+    // A blow dodged is worth more than one dealt: out even in the middle of a strike.
+    if (DodgeSwings(hero)) return;
+    if (combat::ActiveSpellManager::isInAction) {
+        ReleaseWalk();
+        return;
+    }
+    const auto facing = hero.rig() ? FacingFor(hero, target) : std::nullopt;
+    Character* first = nullptr;
+    for (const auto& r : hero.Enemies)
+        if (r && r->alive()) {
+            first = r.get();
+            break;
+        }
+    // The blade's area is judged from its box; when the contact does not come (a
+    // wall between them, a body in the way), as on any level.
+    if (!first && facing && s.coverFrames++ > kCoverWait) {
+        Fight(hero, target);
+        return;
+    }
+    if (first) s.coverFrames = 0;
+    if (!facing && !first) {
+        Fight(hero, target);
+        return;
+    }
+    ReleaseWalk();
+    const combat::Facing now = hero.rig() ? hero.rig()->facing() : combat::Facing::Down;
+    const combat::Facing want = facing.value_or(now);
+    if (want != now && (!first || FacingHoldsAlone(hero, target, want))) {
+        Tap(KeyOf(want));
+        return;
+    }
+    if (!first) return;  // the contact comes with the next physics step
+    if (first != &target && first->curHealth < target.curHealth) s.target = first;
+    for (int slot = 1; slot <= 4; ++slot)
+        if (!combat::AttackButtons::SlotLocked(slot, core::GameManager::lvlMax) &&
+            ButtonReady(slot)) {
+            Tap(combat::AttackButtons::kKeys[static_cast<size_t>(slot)]);
+            return;
+        }
+    if (ButtonReady(0)) Tap(combat::AttackButtons::kKeys[0]);
+}
+
+// One frame of a hard level's fighting; false to fight as on any level.
+bool FightOneAtATime(Character& hero) {
+    State& s = S();
+    const std::vector<Character*> foes = Foes();
+    std::vector<Character*> engaged;
+    for (Character* c : foes)
+        if (Engaged(*c)) engaged.push_back(c);
+    Character* kept = s.target.get();
+    if (kept && !kept->alive()) kept = nullptr;
+    if (!engaged.empty()) {
+        // The one to bring down: the one fought so far while it is near, else the
+        // weakest of those near, else the nearest.
+        s.planAge = 0;
+        Character* t = nullptr;
+        const Vec2 h = hero.transform().position().xy();
+        if (kept && (kept->transform().position().xy() - h).Length() < kFocusReach) t = kept;
+        if (!t)
+            for (Character* c : engaged)
+                if ((c->transform().position().xy() - h).Length() < kFocusReach &&
+                    (!t || c->curHealth < t->curHealth))
+                    t = c;
+        if (!t) t = NearestEnemy(hero);
+        if (!t) return false;
+        s.target = t;
+        FocusFight(hero, *t);
+        return true;
+    }
+    // Nobody sees the hero: walk up to the one that can be pulled alone, the wounded
+    // first (what was dealt stays dealt), then the nearest.
+    const Vec2 h = hero.transform().position().xy();
+    if (s.planAge-- <= 0 || !kept) {
+        s.planAge = 30;
+        std::vector<Character*> order = foes;
+        std::sort(order.begin(), order.end(), [&](const Character* a, const Character* b) {
+            const bool wa = a->curHealth < a->StartHealth, wb = b->curHealth < b->StartHealth;
+            if (wa != wb) return wa;
+            return Manhattan(a->transform().position().xy(), h) <
+                   Manhattan(b->transform().position().xy(), h);
+        });
+        if (order.size() > 8) order.resize(8);
+        s.target = nullptr;
+        s.pullSpots.clear();
+        for (Character* c : order) {
+            auto spots = PullSpots(*c, foes);
+            if (spots.empty()) continue;
+            const std::vector<uint8_t> watched = Watched(c);
+            if (s.grid.Path(s.grid.CellOf(h), spots, &watched).empty()) continue;
+            s.target = c;
+            s.pullSpots = std::move(spots);
+            s.path.clear();
+            break;
+        }
+    }
+    if (!s.target || s.pullSpots.empty()) return false;
+    const std::vector<uint8_t> watched = Watched(s.target.get());
+    return FollowPath(h, s.pullSpots, &watched);
 }
 
 void DrinkIfLow(const Character& hero) {
@@ -634,6 +968,14 @@ void Battle() {
             s.enemiesLeft = cc->Chars.size();
             s.sinceKill = 0;
         }
+        // On a hard level a kill takes long (the hero heals between blows): a blow
+        // dealt is progress too.
+        if (s.hard == 1) {
+            float health = 0;
+            for (const Character* c : Foes()) health += c->curHealth;
+            if (health < s.foesHealth) s.sinceKill = 0;
+            s.foesHealth = health;
+        }
         if (++s.sinceKill > kGiveUpFrames || s.givingUp) {
             if (!s.givingUp)
                 platform::log::Warn("Autoplay: no kill for two minutes; leaving the level");
@@ -642,7 +984,11 @@ void Battle() {
             Press(core::GameManager::arena ? controls::kArenaExit : controls::kExit);
             return;
         }
+        // Judged once the hero's gear is on (its health set) and the enemies rolled.
+        if (s.hard < 0 && s.sceneFrames > 45 && Character::Living().size() > 1)
+            s.hard = HardLevel(*hero) ? 1 : 0;
         if (Rest(*hero)) return;
+        if (s.hard == 1 && FightOneAtATime(*hero)) return;
         if (Character* target = Target(*hero))
             Fight(*hero, *target);
         else
@@ -732,6 +1078,10 @@ void SceneChanged(const std::string& name) {
         s.givingUp = false;
         s.resting = false;
         s.target = nullptr;
+        s.hard = -1;
+        s.planAge = 0;
+        s.pullSpots.clear();
+        s.foesHealth = 0;
         s.stageShown = 0;
         if (!core::GameManager::arena) s.arenaStages = 0;
     }
