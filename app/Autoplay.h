@@ -16,7 +16,10 @@
 //            potion when low (when the potion button shows), and once the level
 //            is cleared takes the final chest, walks into the portal, presses
 //            the exit and returns to the hub through the win panel. On the lose
-//            panel it respawns while it can, else leaves.
+//            panel it respawns while it can, else leaves. On a hard level (an
+//            enemy lasts about as long as the hero) it pulls a lone enemy where it
+//            can, puts every blow on one enemy, steps out of reach of a swing and
+//            runs to heal when low, as a skilled player does.
 //   runs     a run ends when the hub is back; the report gets a "run_end" line
 //            with the engine's live objects (and, when asked, the run's peak memory).
 //
