@@ -89,6 +89,9 @@ constexpr float kKeepTarget = 0.8f;  // how much farther the fought enemy may be
 // Health shares at which the hero runs to heal, and comes back; how far a refuge
 // lies from every enemy (beyond the chase band) and how far the hero looks for one.
 constexpr float kRetreatHealth = 0.6f, kRestedHealth = 0.95f;
+// On a hard level a fight is broken off later: a refuge from a group lies far, and a
+// hero that runs early deals too little between its rests.
+constexpr float kHardRetreatHealth = 0.45f;
 constexpr float kRefugeDistance = 12.5f;
 constexpr int kRefugeCells = 24;
 constexpr int kMaxArenaStages = 2;  // stages played before leaving with the loot
@@ -571,7 +574,7 @@ bool Rest(const Character& hero) {
     if (s.hard != 1 && core::GameManager::respawnCount < battle::CharacterControls::RespawnLimit())
         return false;
     const float share = hero.curHealth / hero.StartHealth;
-    if (!s.resting && share < kRetreatHealth) {
+    if (!s.resting && share < (s.hard == 1 ? kHardRetreatHealth : kRetreatHealth)) {
         s.resting = true;
         s.path.clear();
     }
