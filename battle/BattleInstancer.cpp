@@ -99,9 +99,7 @@ void BattleInstancer::ClearAll(bool immediate) {
     floors_.clear();
     drawn_.clear();
     tilesDrawn_ = 0;
-    lastTemplate_.clear();
-    lastTile_ = nullptr;
-    lastLook_ = nullptr;
+    knownTiles_.clear();
     shadeBuilt_ = false;
     warned3d_ = false;
 }

@@ -31,6 +31,7 @@
 
 #include "battle/BattleTileLook.h"
 #include "dungeon/LevelInstancer.h"
+#include "dungeon/Placement.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/render/TileMapRenderer.h"
@@ -115,11 +116,14 @@ class BattleInstancer : public dungeon::LevelInstancer {
     std::vector<platform::Vec3> floors_;  // room floors by number - 1
     std::vector<Drawn> drawn_;            // by map index
     int tilesDrawn_ = 0;
-    // The tile template of the last tile's template name, and its look (tiles
-    // come in runs).
-    std::string lastTemplate_;
-    const BattleTileLook::TileTemplate* lastTile_ = nullptr;
-    BattleTileLook::Look* lastLook_ = nullptr;
+    // The tile templates this level's tiles named so far, with their looks (a
+    // level's tiles name a handful).
+    struct KnownTile {
+        dungeon::TemplatePath path;
+        const BattleTileLook::TileTemplate* tile = nullptr;  // null: not a tile template
+        BattleTileLook::Look* look = nullptr;
+    };
+    std::vector<KnownTile> knownTiles_;
     // Floors lying under a wall's face, by cell of the level's bounds.
     std::vector<uint8_t> shade_;
     int shadeX0_ = 0, shadeY0_ = 0, shadeW_ = 0, shadeH_ = 0;

@@ -71,20 +71,24 @@ bool BattleInstancer::DrawTile(const Placement& p) {
     const char* folder = setup ? ThemeFolder(setup->theme) : nullptr;
     // A level's first tile: its theme may be another (and looks found before a
     // class-state reset are gone).
-    if (p.tile == 0) lastTile_ = nullptr;
-    if (p.templateName != lastTemplate_ || !lastTile_) {
-        lastTemplate_ = p.templateName;
-        lastTile_ = BattleTileLook::FindTileTemplate(p.templateName);
-        lastLook_ = lastTile_ ? &BattleTileLook::LookFor(lastTile_->spriteBase, folder) : nullptr;
+    if (p.tile == 0) knownTiles_.clear();
+    const KnownTile* known = nullptr;
+    for (const KnownTile& k : knownTiles_)
+        if (k.path == p.templateName) known = &k;
+    if (!known) {
+        KnownTile k{.path = p.templateName,
+                    .tile = BattleTileLook::FindTileTemplate(p.templateName)};
+        if (k.tile) k.look = &BattleTileLook::LookFor(k.tile->spriteBase, folder);
+        known = &knownTiles_.emplace_back(k);
     }
-    const BattleTileLook::TileTemplate* def = lastTile_;
+    const BattleTileLook::TileTemplate* def = known->tile;
     // Only what lies on its cell can be drawn from the cell.
     if (!def || p.tile < 0 || p.x != static_cast<float>(p.cellX) * tileScaling ||
         p.y != static_cast<float>(p.cellY) * tileScaling)
         return false;
 
     const BattleTileLook::Choice c =
-        BattleTileLook::Choose(*lastLook_, def->part, def->cornerSprite, def->variants, p,
+        BattleTileLook::Choose(*known->look, def->part, def->cornerSprite, def->variants, p,
                                UnderWallFace(p.cellX, p.cellY), folder);
     const size_t layerIndex = LayerAt(def->depth, def->tag);
     TileMapRenderer* layer = layers_[layerIndex].get();

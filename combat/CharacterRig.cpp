@@ -79,9 +79,7 @@ void CharacterRig::Awake() {
     FindFrames();
     // Always this object's own animator (a copied rig must not drive the original's).
     animator_ = GetComponent<platform::Animator>();
-    if (!animator_)
-        animator_ = gameObject()->AddComponent<platform::Animator>(
-            MakeController(idleFrames, runFrames, idleFps, runFps, clips));
+    if (!animator_) animator_ = gameObject()->AddComponent<platform::Animator>(SharedController());
     animator_->SetInteger("State", state_);
     // Neighbours should not breathe in step: start the loop at a phase of the cell.
     const platform::Vec3 p = transform().position();
@@ -169,6 +167,24 @@ CharacterRig::Looks() {
     static const platform::ClassState::Registrar kReset("combat::CharacterRig",
                                                         [] { looks.clear(); });
     return looks;
+}
+
+std::shared_ptr<const AnimatorController> CharacterRig::SharedController() const {
+    struct SetUp {
+        int idleFrames, runFrames;
+        float idleFps, runFps;
+        std::vector<RigClip> clips;
+        bool operator==(const SetUp&) const = default;
+    };
+    using Made = std::pair<SetUp, std::shared_ptr<const AnimatorController>>;
+    // Kept for the process: a controller is made from the set-up alone (no class
+    // state), and the game has a handful of set-ups.
+    static std::vector<Made> made;
+    const SetUp key{idleFrames, runFrames, idleFps, runFps, clips};
+    for (const Made& m : made)
+        if (m.first == key) return m.second;
+    made.emplace_back(key, MakeController(idleFrames, runFrames, idleFps, runFps, clips));
+    return made.back().second;
 }
 
 void CharacterRig::FindFrames() {

@@ -53,6 +53,8 @@ struct RigClip {
     float fps = 12;     // frames per second
     float strike = -1;  // seconds into the clip of "UseSpellGeneral"; < 0: none
     bool fx = false;    // has a trail drawn over the body
+
+    bool operator==(const RigClip&) const = default;
 };
 
 class CharacterRig : public platform::Component {
@@ -130,6 +132,10 @@ class CharacterRig : public platform::Component {
     std::shared_ptr<FrameTable> frames_;
     // The tables of the looks shown so far, by folder ("|1" after it: down frames only).
     static std::map<std::string, std::shared_ptr<FrameTable>, std::less<>>& Looks();
+    // The animator set-up of this rig's frame counts and clips. Made once per set-up
+    // and shared by every rig of it (an animator only reads its controller): a level's
+    // goblins of one kind play one controller.
+    std::shared_ptr<const platform::AnimatorController> SharedController() const;
     const Frames& FramesFor(const std::string& frame);
     // This look's table, its frames loaded when it is new.
     void FindFrames();

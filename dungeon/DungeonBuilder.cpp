@@ -82,10 +82,10 @@ void DungeonBuilder::Generate() {
     if (instancer) instancer->Finish();
 }
 
-Placement DungeonBuilder::At(Placement::Role role, std::string templ, int cx, int cy) const {
+Placement DungeonBuilder::At(Placement::Role role, TemplatePath templ, int cx, int cy) const {
     Placement p;
     p.role = role;
-    p.templateName = std::move(templ);
+    p.templateName = templ;
     p.cellX = cx;
     p.cellY = cy;
     p.x = tileScaling * static_cast<float>(cx);
@@ -98,10 +98,10 @@ Placement DungeonBuilder::At(Placement::Role role, std::string templ, int cx, in
     return p;
 }
 
-void DungeonBuilder::Emit(Placement p) {
+void DungeonBuilder::Emit(const Placement& p) {
     // An unset template places nothing; the level's data keeps the cell anyway.
     if (p.templateName.empty()) return;
-    level_.placements.push_back(std::move(p));
+    level_.placements.push_back(p);
     if (instancer) instancer->Instantiate(level_.placements.back());
 }
 
@@ -114,44 +114,59 @@ const CustomRoom* DungeonBuilder::CustomFor(int roomIndex) const {
 }
 
 void DungeonBuilder::InstanceTiles() {
+    // Each setting's path once, not once per tile.
+    struct Paths {
+        TemplatePath floor, wall, corner;
+    };
+    const Paths defaults{floorTemplate, wallTemplate, cornerTemplate};
+    const TemplatePath corridorWall(corridorWallTemplate);
+    const TemplatePath corridorFloor(corridorFloorTemplate.empty() ? floorTemplate
+                                                                   : corridorFloorTemplate);
+    // A custom room's template replaces the default only where it sets one.
+    std::vector<Paths> custom;
+    for (const CustomRoom& c : customRooms) {
+        auto pick = [](const TemplatePath& def, const std::string& over) {
+            return over.empty() ? def : TemplatePath(over);
+        };
+        custom.push_back({pick(defaults.floor, c.floorTemplate),
+                          pick(defaults.wall, c.wallTemplate),
+                          pick(defaults.corner, c.cornerTemplate)});
+    }
     for (int i = 0; i < static_cast<int>(level_.map.size()); ++i) {
         const MapTile& t = level_.map[i];
-        const CustomRoom* custom = CustomFor(t.room);
-        // A custom room's template replaces the default only where it sets one.
-        auto pick = [](const std::string& def, const std::string* over) {
-            return over && !over->empty() ? *over : def;
-        };
-        Placement p = At(Placement::Role::Tile, "", t.x, t.y);
+        const CustomRoom* room = CustomFor(t.room);
+        const Paths& paths =
+            room ? custom[static_cast<size_t>(room - customRooms.data())] : defaults;
+        Placement p = At(Placement::Role::Tile, {}, t.x, t.y);
         p.tile = i;
         p.tileKind = t.type;
         const float kindTurn = static_cast<float>(t.type) * 90.0f;
 
         if (t.type == MapTile::kRoomFloor) {
-            p.templateName = pick(floorTemplate, custom ? &custom->floorTemplate : nullptr);
+            p.templateName = paths.floor;
             p.floorNumber = ++numFloor;
         } else if (t.isWall()) {
-            p.templateName = pick(wallTemplate, custom ? &custom->wallTemplate : nullptr);
+            p.templateName = paths.wall;
             p.rotation = kindTurn - 360.0f;
         } else if (MapTile::IsCorridorWall(t.type)) {
-            if (corridorWallTemplate.empty()) {
-                p.templateName = pick(wallTemplate, custom ? &custom->wallTemplate : nullptr);
+            if (corridorWall.empty()) {
+                p.templateName = paths.wall;
                 p.rotation = kindTurn - 360.0f;
             } else {
-                p.templateName = corridorWallTemplate;
+                p.templateName = corridorWall;
                 p.rotation = makeIt3d ? kindTurn - 360.0f : 360.0f - kindTurn;
             }
         } else if (t.type == MapTile::kCorridorFloor) {
-            p.templateName = corridorFloorTemplate.empty() ? floorTemplate : corridorFloorTemplate;
+            p.templateName = corridorFloor;
         } else if (MapTile::IsCorner(t.type)) {
-            std::string corner = pick(cornerTemplate, custom ? &custom->cornerTemplate : nullptr);
-            if (!corner.empty()) {
-                p.templateName = std::move(corner);
+            if (!paths.corner.empty()) {
+                p.templateName = paths.corner;
                 if (cornerRotation) p.rotation = 360.0f - kindTurn;
             } else {
-                p.templateName = wallTemplate;
+                p.templateName = defaults.wall;
             }
         }
-        Emit(std::move(p));
+        Emit(p);
     }
 }
 
@@ -168,7 +183,7 @@ void DungeonBuilder::PlaceStartAndExit() {
     }
     Placement exit = At(Placement::Role::Exit, exitTemplate, level_.exit->x, level_.exit->y);
     exit.isBoss = !makeIt3d;
-    Emit(std::move(exit));
+    Emit(exit);
     Emit(At(Placement::Role::Start, startTemplate, level_.start->x, level_.start->y));
 }
 
@@ -247,7 +262,7 @@ void DungeonBuilder::Scatter() {
                 }
             }
             spot->spawnedObject = true;
-            Emit(std::move(p));
+            Emit(p);
         }
     }
 }
@@ -259,7 +274,7 @@ void DungeonBuilder::PlaceDoors() {
         Placement p = At(Placement::Role::Door, doorTemplate, c.x, c.y);
         p.rotation = 90.0f - static_cast<float>(c.asDoor) * 90.0f;
         c.spawnedObject = true;
-        Emit(std::move(p));
+        Emit(p);
     }
 }
 

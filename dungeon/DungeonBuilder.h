@@ -20,7 +20,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "dungeon/CustomRoom.h"
@@ -82,12 +81,21 @@ class DungeonBuilder {
         // Tiles removed during the corridor pass stay in `map` until it ends, so that
         // indices held by the walk stay valid; the map keeps its order when they go.
         std::vector<uint8_t> removed_;
-        // Cell -> its live tiles in map order, as a chain through next_.
+        // Cell -> its live tiles in map order, as a chain through next_. The cells
+        // form a grid over the map's bounds (x0_, y0_, w_ x h_); the corridors
+        // stay inside them, and a tile outside widens the grid.
         struct Chain {
             int head = -1, tail = -1;
         };
-        std::unordered_map<uint64_t, Chain> cells_;
+        std::vector<Chain> cells_;
+        int x0_ = 0, y0_ = 0, w_ = 0, h_ = 0;
         std::vector<int> next_;  // per tile: the next live tile of its cell, -1 at the end
+
+        // The chain of (x, y); null outside the grid.
+        Chain* CellAt(int x, int y);
+        const Chain* CellAt(int x, int y) const;
+        // A grid over the live tiles' bounds and (x, y), the tiles linked again.
+        void BuildGrid(int x, int y);
 
         void DigCorridor(const Room& r, const Room& p);
         void IndexTiles();
@@ -141,8 +149,8 @@ class DungeonBuilder {
   private:
     Level level_;
 
-    void Emit(Placement p);
-    Placement At(Placement::Role role, std::string templ, int cx, int cy) const;
+    void Emit(const Placement& p);
+    Placement At(Placement::Role role, TemplatePath templ, int cx, int cy) const;
     const CustomRoom* CustomFor(int roomIndex) const;
     void InstanceTiles();
     void PlaceStartAndExit();

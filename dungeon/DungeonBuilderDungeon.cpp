@@ -1,7 +1,9 @@
 // The grid pass of the generator: rooms, tiles, corridors.
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "dungeon/DungeonBuilder.h"
 #include "platform/engine/ClassState.h"
@@ -31,10 +33,6 @@ using platform::Random;
 int DrawOddSize(int minSize, int maxSize) {
     int s = Random::Range(minSize, maxSize);
     return s % 2 == 0 ? s + 1 : s;
-}
-
-uint64_t CellKey(int x, int y) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
 }
 
 bool IsRoomFloor(const MapTile& t) {
@@ -273,21 +271,56 @@ void Dungeon::DigCorridor(const Room& r, const Room& p) {
 void Dungeon::IndexTiles() {
     removed_.assign(map.size(), 0);
     cells_.clear();
+    w_ = h_ = 0;
     next_.clear();
-    if (lookup != TileLookup::Indexed) return;
-    cells_.reserve(map.size());
-    next_.reserve(map.size() * 5 / 4);
-    for (int i = 0; i < static_cast<int>(map.size()); ++i) Link(i);
+    if (lookup != TileLookup::Indexed || map.empty()) return;
+    BuildGrid(map.front().x, map.front().y);
+}
+
+void Dungeon::BuildGrid(int x, int y) {
+    int x0 = x, y0 = y, x1 = x, y1 = y;
+    for (size_t i = 0; i < map.size(); ++i) {
+        if (removed_[i]) continue;
+        x0 = std::min(x0, map[i].x);
+        y0 = std::min(y0, map[i].y);
+        x1 = std::max(x1, map[i].x);
+        y1 = std::max(y1, map[i].y);
+    }
+    // A cell of margin: corridor walls beside the outermost cells fit without a rebuild.
+    x0_ = x0 - 1;
+    y0_ = y0 - 1;
+    w_ = x1 - x0 + 3;
+    h_ = y1 - y0 + 3;
+    cells_.assign(static_cast<size_t>(w_) * static_cast<size_t>(h_), Chain{});
+    next_.reserve(map.size() * 5 / 4);  // the corridors' tiles to come
+    next_.assign(map.size(), -1);
+    for (int i = 0; i < static_cast<int>(map.size()); ++i)
+        if (!removed_[i]) Link(i);
+}
+
+Dungeon::Chain* Dungeon::CellAt(int x, int y) {
+    return const_cast<Chain*>(std::as_const(*this).CellAt(x, y));
+}
+
+const Dungeon::Chain* Dungeon::CellAt(int x, int y) const {
+    const int cx = x - x0_, cy = y - y0_;
+    if (cx < 0 || cy < 0 || cx >= w_ || cy >= h_) return nullptr;
+    return &cells_[static_cast<size_t>(cy) * static_cast<size_t>(w_) + static_cast<size_t>(cx)];
 }
 
 void Dungeon::Link(int tile) {
-    next_.push_back(-1);
-    Chain& c = cells_[CellKey(map[tile].x, map[tile].y)];
-    if (c.tail < 0)
-        c.head = tile;
+    if (next_.size() <= static_cast<size_t>(tile)) next_.resize(static_cast<size_t>(tile) + 1, -1);
+    Chain* c = CellAt(map[tile].x, map[tile].y);
+    if (!c) {
+        BuildGrid(map[tile].x, map[tile].y);  // links this tile too
+        return;
+    }
+    next_[tile] = -1;
+    if (c->tail < 0)
+        c->head = tile;
     else
-        next_[c.tail] = tile;
-    c.tail = tile;
+        next_[c->tail] = tile;
+    c->tail = tile;
 }
 
 void Dungeon::AppendTile(MapTile t) {
@@ -299,9 +332,9 @@ void Dungeon::AppendTile(MapTile t) {
 template <class Pred>
 int Dungeon::FirstAt(int x, int y, Pred pred) const {
     if (lookup == TileLookup::Indexed) {
-        auto it = cells_.find(CellKey(x, y));
-        if (it == cells_.end()) return -1;
-        for (int i = it->second.head; i >= 0; i = next_[i])
+        const Chain* c = CellAt(x, y);
+        if (!c) return -1;
+        for (int i = c->head; i >= 0; i = next_[i])
             if (pred(map[i])) return i;
         return -1;
     }
@@ -312,9 +345,9 @@ int Dungeon::FirstAt(int x, int y, Pred pred) const {
 
 void Dungeon::RemoveWallsAt(int x, int y) {
     if (lookup == TileLookup::Indexed) {
-        auto it = cells_.find(CellKey(x, y));
-        if (it == cells_.end()) return;
-        Chain& c = it->second;
+        Chain* found = CellAt(x, y);
+        if (!found) return;
+        Chain& c = *found;
         int prev = -1;
         for (int i = c.head; i >= 0;) {
             const int after = next_[i];
@@ -346,6 +379,7 @@ void Dungeon::DropRemoved() {
     map.resize(out);
     removed_.clear();
     cells_.clear();
+    w_ = h_ = 0;
     next_.clear();
 }
 
