@@ -127,6 +127,7 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Engine;
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
     struct RunningRoutine {
         uint64_t id;
@@ -144,6 +145,7 @@ class Component : public Object {
     void StepInvokes();
 
     GameObject* owner_ = nullptr;
+    Cloner cloner_ = nullptr;  // makes a copy of this component's type (set when attached)
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;

@@ -343,7 +343,6 @@ void Engine::DestroyNow(Component* c) {
         if (comps[i].get() == c) {
             auto keep = std::move(comps[i]);
             comps.erase(comps.begin() + static_cast<long>(i));
-            owner->cloners_.erase(owner->cloners_.begin() + static_cast<long>(i));
             keep.reset();
             break;
         }

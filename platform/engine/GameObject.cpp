@@ -67,14 +67,11 @@ Scene* GameObject::scene() const {
 Component* GameObject::Attach(std::unique_ptr<Component> c, Cloner cloner) {
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->cloner_ = cloner;
     // Most objects have a few components: room for four at once instead of growing
-    // both lists one by one (a level makes thousands of objects).
-    if (components_.empty()) {
-        components_.reserve(4);
-        cloners_.reserve(4);
-    }
+    // the list one by one (a level makes thousands of objects).
+    if (components_.empty()) components_.reserve(4);
     components_.push_back(std::move(c));
-    cloners_.push_back(cloner);
     Engine::OnAttached(raw);
     return raw;
 }
@@ -187,12 +184,12 @@ void GameObject::CopyComponents(const GameObject& src, GameObject& dst, CloneMap
     for (size_t i = 0; i < src.components_.size(); ++i) {
         const Component& c = *src.components_[i];
         if (c.destroyPending_) continue;
-        auto copy = src.cloners_[i](c);
+        auto copy = c.cloner_(c);
         if (!copy) {
             log::Error("Instantiate: a component of " + src.name + " cannot be copied");
             continue;
         }
-        Component* raw = dst.Attach(std::move(copy), src.cloners_[i]);
+        Component* raw = dst.Attach(std::move(copy), c.cloner_);
         map.Add(&c, raw);
         copies.push_back(raw);
     }

@@ -88,7 +88,7 @@ class GameObject final : public Object {
     friend class Transform;
     friend class Engine;
     friend class Scene;
-    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+    using Cloner = Component::Cloner;
 
     Component* Attach(std::unique_ptr<Component> c, Cloner cloner);
     // ForEachInHierarchy for walks that never change the tree (lookups, the engine's
@@ -112,7 +112,6 @@ class GameObject final : public Object {
     bool destroyPending_ = false;
     Scene* scene_ = nullptr;  // set on roots only
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<Cloner> cloners_;  // parallel to components_
 };
 
 // Destroys at the end of the frame, or after `delay` seconds of scaled time.

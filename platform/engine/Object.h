@@ -8,8 +8,12 @@
 // a field, a container, a struct, a captured function. Refs to objects outside
 // the copied hierarchy stay as they are. Main thread only.
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <unordered_map>
+
+#include "platform/engine/Recycling.h"
 
 namespace platform {
 
@@ -17,11 +21,23 @@ class CloneMap;
 
 class Object {
   public:
-    Object() : life_(std::make_shared<Lifetime>()) {}
+    Object() : life_(NewLifetime()) {}
     // A copy is a new object with a lifetime of its own.
-    Object(const Object&) : life_(std::make_shared<Lifetime>()) {}
+    Object(const Object&) : life_(NewLifetime()) {}
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() { life_->alive = false; }
+
+    // Objects and their lifetimes live in recycled blocks (Recycling.h): a level's
+    // thousands of objects take the memory the previous level's gave back.
+    static void* operator new(std::size_t size) { return recycled::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { recycled::Give(p, size); }
+    // Over-aligned types come from the heap as they would without the above.
+    static void* operator new(std::size_t size, std::align_val_t a) {
+        return ::operator new(size, a);
+    }
+    static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept {
+        ::operator delete(p, a);
+    }
 
     bool IsAlive() const { return life_->alive; }
 
@@ -35,6 +51,9 @@ class Object {
 
   private:
     friend class Engine;
+    static std::shared_ptr<Lifetime> NewLifetime() {
+        return std::allocate_shared<Lifetime>(Recycling<Lifetime>());
+    }
     std::shared_ptr<Lifetime> life_;
 };
 

@@ -9,8 +9,22 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 
 namespace platform {
+
+// Blocks of the engine's objects (game objects, components) by size: a freed block
+// goes on the list of its size (in steps of 16 bytes, up to kLargestRecycled) and
+// the next object of that size takes it, so a level made and cleared again and
+// again stops asking the heap for its objects. Larger blocks come from the heap.
+// Freed blocks are kept for the process; in a sanitizer build a block on a list is
+// poisoned, so a use after free is reported until the block is taken again. Main
+// thread only.
+namespace recycled {
+inline constexpr std::size_t kLargestRecycled = 1024;
+void* Take(std::size_t size);
+void Give(void* p, std::size_t size) noexcept;
+}  // namespace recycled
 
 template <class T>
 class Recycling {

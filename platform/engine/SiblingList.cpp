@@ -13,6 +13,12 @@ SiblingList::~SiblingList() {
 
 void SiblingList::Add(std::unique_ptr<GameObject> obj) {
     Transform* t = &obj->transform();
+    // Room for a few at once: most parents have one to four children, and a level
+    // makes hundreds of parents.
+    if (order_.capacity() == 0) {
+        order_.reserve(4);
+        owned_.reserve(4);
+    }
     t->siblingSlot_ = order_.size();
     order_.push_back(t);
     owned_.push_back(std::move(obj));
