@@ -226,17 +226,21 @@ const CharacterRig::Frames& CharacterRig::FramesFor(const std::string& frame) {
     Frames& f = it->second;
     static const char* const kDirs[3] = {"Down", "Up", "Side"};
     const size_t cut = clip ? clip->name.size() : frame.size();
+    std::string name;  // <folder>/<Dir>, then the frame's name after it
     for (int d = 0; d < 3; ++d) {
         if (d > 0 && !fourFacings) {
             f.set[d] = f.set[0];
             f.fx[d] = f.fx[0];
             continue;
         }
-        const std::string base = spriteFolder + "/" + kDirs[d];
-        if (fresh) f.set[d] = platform::Resources::Load<platform::Sprite>(base + frame);
-        if (fx)
-            f.fx[d] = platform::Resources::Load<platform::Sprite>(base + frame.substr(0, cut) +
-                                                                  "Fx" + frame.substr(cut));
+        name.assign(spriteFolder).append("/").append(kDirs[d]);
+        const size_t base = name.size();
+        if (fresh) f.set[d] = platform::Resources::Load<platform::Sprite>(name.append(frame));
+        if (fx) {
+            name.resize(base);
+            name.append(frame, 0, cut).append("Fx").append(frame, cut);
+            f.fx[d] = platform::Resources::Load<platform::Sprite>(name);
+        }
     }
     f.fxLoaded = fx;
     return f;

@@ -1,8 +1,8 @@
 #include "combat/CombatTemplates.h"
 
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "combat/ActiveSpellManager.h"
@@ -41,16 +41,27 @@ constexpr int kSpellOrder = 30;  // spell objects over characters of the same de
 // One clip of sprite frames <base>0 .. <base>n-1, with an event at its end.
 std::shared_ptr<const AnimatorController> Frames(const std::string& base, int n, float fps,
                                                  bool loop, const char* endEvent) {
-    static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
-    const std::string key = base + "|" + std::to_string(n) + "|" + std::to_string(fps) + "|" +
-                            (loop ? "l" : "o") + (endEvent ? endEvent : "");
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    // A few dozen set-ups, looked up each time a spell, a hit or a stun mark is
+    // made: compared field by field, without building a key.
+    struct Made {
+        std::string base;
+        int n;
+        float fps;
+        bool loop;
+        std::string endEvent;
+        std::shared_ptr<const AnimatorController> controller;
+    };
+    static std::vector<Made> cache;
+    const std::string_view event = endEvent ? endEvent : "";
+    for (const Made& m : cache)
+        if (m.n == n && m.fps == fps && m.loop == loop && m.base == base && m.endEvent == event)
+            return m.controller;
     AnimationClip clip{.name = "Play", .length = static_cast<float>(n) / fps, .loop = loop};
     for (int i = 0; i < n; ++i) clip.sprites.push_back(base + std::to_string(i));
     clip.frameRate = fps;
     if (endEvent) clip.events.push_back({.time = clip.length, .function = endEvent});
     auto c = AnimatorController::FromClips({clip});
-    cache[key] = c;
+    cache.push_back({base, n, fps, loop, std::string(event), c});
     return c;
 }
 

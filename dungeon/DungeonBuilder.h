@@ -94,8 +94,9 @@ class DungeonBuilder {
         // The chain of (x, y); null outside the grid.
         Chain* CellAt(int x, int y);
         const Chain* CellAt(int x, int y) const;
-        // A grid over the live tiles' bounds and (x, y), the tiles linked again.
-        void BuildGrid(int x, int y);
+        // A grid over the live tiles' bounds and (x, y) with margin cells around, the
+        // tiles linked again.
+        void BuildGrid(int x, int y, int margin);
 
         void DigCorridor(const Room& r, const Room& p);
         void IndexTiles();

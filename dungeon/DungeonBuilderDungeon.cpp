@@ -274,10 +274,10 @@ void Dungeon::IndexTiles() {
     w_ = h_ = 0;
     next_.clear();
     if (lookup != TileLookup::Indexed || map.empty()) return;
-    BuildGrid(map.front().x, map.front().y);
+    BuildGrid(map.front().x, map.front().y, 1);
 }
 
-void Dungeon::BuildGrid(int x, int y) {
+void Dungeon::BuildGrid(int x, int y, int margin) {
     int x0 = x, y0 = y, x1 = x, y1 = y;
     for (size_t i = 0; i < map.size(); ++i) {
         if (removed_[i]) continue;
@@ -286,11 +286,12 @@ void Dungeon::BuildGrid(int x, int y) {
         x1 = std::max(x1, map[i].x);
         y1 = std::max(y1, map[i].y);
     }
-    // A cell of margin: corridor walls beside the outermost cells fit without a rebuild.
-    x0_ = x0 - 1;
-    y0_ = y0 - 1;
-    w_ = x1 - x0 + 3;
-    h_ = y1 - y0 + 3;
+    // A margin: corridor walls beside the outermost cells fit without a rebuild, and
+    // a corridor that leaves the bounds widens them a stretch at a time.
+    x0_ = x0 - margin;
+    y0_ = y0 - margin;
+    w_ = x1 - x0 + 1 + 2 * margin;
+    h_ = y1 - y0 + 1 + 2 * margin;
     cells_.assign(static_cast<size_t>(w_) * static_cast<size_t>(h_), Chain{});
     next_.reserve(map.size() * 5 / 4);  // the corridors' tiles to come
     next_.assign(map.size(), -1);
@@ -312,7 +313,7 @@ void Dungeon::Link(int tile) {
     if (next_.size() <= static_cast<size_t>(tile)) next_.resize(static_cast<size_t>(tile) + 1, -1);
     Chain* c = CellAt(map[tile].x, map[tile].y);
     if (!c) {
-        BuildGrid(map[tile].x, map[tile].y);  // links this tile too
+        BuildGrid(map[tile].x, map[tile].y, 16);  // links this tile too
         return;
     }
     next_[tile] = -1;

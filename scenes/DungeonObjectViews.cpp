@@ -180,23 +180,28 @@ GameObject* Crystal() {
     GameObject* g = GameObject::Create("Crystal");
     g->tag = "Crystal";
     g->transform().localPosition.z = battle::EnvScript::kDepth;
-    const std::vector<std::string> looks = {"Crystal0", "CrystalB", "CrystalC"};
-    SpriteRenderer* r = Draw(g, "Objects/Blue/Crystal0");
+    // Made once: a level places dozens of crystals.
+    static const std::vector<std::string> kLooks = {"Crystal0", "CrystalB", "CrystalC"};
+    static const std::vector<std::string> kGlint = {
+        "Objects/Glint0",    "Objects/Glint1",    "Objects/Glint2",    "Objects/Glint1",
+        "Objects/Glint0",    "Objects/GlintNone", "Objects/GlintNone", "Objects/GlintNone",
+        "Objects/GlintNone", "Objects/GlintNone"};
+    static const std::string kShards = kD + "Shards";
+    auto* r = g->AddComponent<SpriteRenderer>();
     auto* env = g->AddComponent<battle::EnvScript>();
-    for (const std::string& l : looks) env->sprites.push_back(Pic("Objects/Blue/" + l));
+    env->sprites.reserve(kLooks.size());
+    for (const std::string& l : kLooks) env->sprites.push_back(Pic("Objects/Blue/" + l));
+    r->sprite = env->sprites.front();
     auto* look = g->AddComponent<battle::BattleThemeLook>();
-    look->frames = looks;
+    look->frames = kLooks;
     look->view = r;
     g->AddComponent<BoxCollider2D>(BoxCollider2DDef{.size = {0.6f, 0.7f}, .isTrigger = true});
     g->AddComponent<Animator>(ShatterController());
-    g->AddComponent<battle::AnimEnv>()->burst = kD + "Shards";
+    g->AddComponent<battle::AnimEnv>()->burst = kShards;
     GameObject* glint = Child(g, "Glint", {0.12f, 0.32f, -0.01f});
     Draw(glint, "", 1);
     auto* twinkle = glint->AddComponent<battle::BattleFrameLoop>();
-    twinkle->frames = {"Objects/Glint0",    "Objects/Glint1",    "Objects/Glint2",
-                       "Objects/Glint1",    "Objects/Glint0",    "Objects/GlintNone",
-                       "Objects/GlintNone", "Objects/GlintNone", "Objects/GlintNone",
-                       "Objects/GlintNone"};
+    twinkle->frames = kGlint;
     twinkle->fps = 7;
     return g;
 }

@@ -48,7 +48,10 @@ struct State {
     std::vector<Ref<Component>> startSpare;
     std::vector<DelayedDestroy> delayedSpare;
     std::vector<Ref<Component>> constructionQueue;
-    std::vector<Ref<Component>> constructionSpare;
+    // Lists the construction rounds walk, kept for their capacity: one for each
+    // round in progress (an Awake that instances a template ends a scope of its own
+    // while the outer round walks).
+    std::vector<std::vector<Ref<Component>>> constructionSpares;
     // Lists of an object's components that activation and destruction walk; they
     // nest (an OnEnable may switch on another object), so one per depth.
     std::deque<std::vector<Ref<Component>>> componentLists;  // a deque: lists stay put
@@ -201,20 +204,24 @@ Engine::ConstructionScope::ConstructionScope() {
 }
 
 Engine::ConstructionScope::~ConstructionScope() {
-    if (--S().constructionDepth > 0) return;
+    State& s = S();
+    if (--s.constructionDepth > 0) return;
     // Awake/OnEnable of everything built, in creation order. Activating one may
     // build more (a component creating objects in Awake): take the queue in rounds.
-    // Both lists keep their capacity: instancing a level opens a scope per object.
-    while (!S().constructionQueue.empty()) {
-        std::vector<Ref<Component>> queue = std::move(S().constructionSpare);
-        queue.clear();
-        queue.swap(S().constructionQueue);
+    // The lists keep their capacity: instancing a level opens a scope per object.
+    while (!s.constructionQueue.empty()) {
+        std::vector<Ref<Component>> queue;
+        if (!s.constructionSpares.empty()) {
+            queue = std::move(s.constructionSpares.back());
+            s.constructionSpares.pop_back();
+        }
+        queue.swap(s.constructionQueue);
         for (auto& r : queue) {
             Component* c = r.get();
             if (c && !c->destroyPending_ && c->owner_->activeInHierarchy()) Activate(c);
         }
         queue.clear();
-        S().constructionSpare = std::move(queue);
+        s.constructionSpares.push_back(std::move(queue));
     }
 }
 
@@ -389,7 +396,7 @@ void Engine::Teardown() {
     s.startSpare.clear();
     s.delayedSpare.clear();
     s.constructionQueue.clear();
-    s.constructionSpare.clear();
+    s.constructionSpares.clear();
     s.destroyObjects.clear();
     s.destroyComponents.clear();
     s.delayed.clear();

@@ -313,4 +313,23 @@ TEST(TileLookup, IndexAndScanLayTheSameLevels) {
     }
 }
 
+// A corridor may end outside every tile laid so far (here at a room without cells):
+// the index widens and still finds what the scan finds.
+TEST(TileLookup, ACorridorBeyondTheTilesLaidIsIndexedToo) {
+    std::vector<MapTile> maps[2];
+    for (int k = 0; k < 2; ++k) {
+        Dungeon::map.clear();
+        Dungeon::rooms = {MakeRoom(0, 0, 13, 13, 0), MakeRoom(40, 6, 0, 0, 1, 0)};
+        Dungeon d;
+        d.lookup = k == 0 ? dungeon::TileLookup::Indexed : dungeon::TileLookup::LinearScan;
+        d.LayTiles();
+        d.DigCorridors();
+        maps[k] = Dungeon::map;
+    }
+    EXPECT_EQ(maps[0], maps[1]);
+    int farthest = 0;
+    for (const MapTile& t : maps[0]) farthest = std::max(farthest, t.x);
+    EXPECT_EQ(farthest, 40) << "the corridor reaches the far room's centre";
+}
+
 }  // namespace
