@@ -26,7 +26,6 @@ using account::LoginNetSendLogin;
 using accounttest::AccountTest;
 using core::PlayerPrefsMgr;
 namespace keys = account::keys;
-using namespace std::chrono_literals;
 
 LoginNetSendLogin Login(const std::string& email, const std::string& password) {
     LoginNetSendLogin r;
@@ -53,7 +52,7 @@ TEST_P(BusyClient, RefusesEverySenderWhileARequestIsInFlight) {
     SignIn("ana@example.com", "secret1");  // some senders need a login
     ASSERT_TRUE(client().isLogin());
     const size_t before = service.server().RequestCount();
-    service.Slow("login", 400ms);
+    service.Hold("login");
     bool firstDone = false;
     ASSERT_TRUE(client().SendLogin(
         Login("ana@example.com", "secret1"), [&](const auto&) { firstDone = true; }, false));
@@ -62,6 +61,7 @@ TEST_P(BusyClient, RefusesEverySenderWhileARequestIsInFlight) {
 
     bool called = false;
     EXPECT_FALSE(GetParam().send(client(), &called));
+    service.Release("login");
     ASSERT_TRUE(StepUntil([&] { return firstDone; }));
     Run(0.2f);
     EXPECT_FALSE(called) << "a refused request never calls back";

@@ -27,6 +27,16 @@ AccountTestService::AccountTestService() {
         Route(path);
 }
 
+AccountTestService::~AccountTestService() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closing_ = true;
+    }
+    released_.notify_all();
+    // The handlers use the members below the server: they end before those go.
+    server_.Stop();
+}
+
 std::string AccountTestService::Host() const {
     return "127.0.0.1:" + std::to_string(server_.Port());
 }
@@ -34,12 +44,10 @@ std::string AccountTestService::Host() const {
 void AccountTestService::Route(const std::string& path) {
     server_.Post("/hpay/sys/" + path, [this, path](const httplib::Request& req,
                                                    httplib::Response& res) {
-        std::chrono::milliseconds delay{0};
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (auto it = slow_.find(path); it != slow_.end()) delay = it->second;
+            std::unique_lock<std::mutex> lock(mutex_);
+            released_.wait(lock, [&] { return closing_ || !held_[path]; });
         }
-        if (delay.count() > 0) std::this_thread::sleep_for(delay);
         json body = json::parse(req.body, nullptr, false);
         json record =
             body.is_object() && body.contains("requestData") ? body["requestData"] : json::object();
@@ -139,9 +147,17 @@ void AccountTestService::ScriptNext(const std::string& path, int code, const std
     scripted_[path].push_back({code, message, std::move(data)});
 }
 
-void AccountTestService::Slow(const std::string& path, std::chrono::milliseconds delay) {
+void AccountTestService::Hold(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
-    slow_[path] = delay;
+    held_[path] = true;
+}
+
+void AccountTestService::Release(const std::string& path) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_[path] = false;
+    }
+    released_.notify_all();
 }
 
 std::vector<json> AccountTestService::Records(const std::string& path) const {

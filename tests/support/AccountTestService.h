@@ -2,7 +2,7 @@
 // The account service on a real HTTPS server on loopback, answering the game's
 // plain requests (/hpay/sys/...) as the backend does: accounts kept in memory by
 // e-mail or phone, ids as decimal text, a secure code per e-mail, deletion by
-// user_id. Tests can script the next answer of a path and slow a path down.
+// user_id. Tests can script the next answer of a path and hold a path's answers.
 //
 //   testsupport::AccountTestService service;
 //   platform::Config::SetString("net.ca_file", service.CaFile().string());
@@ -11,7 +11,7 @@
 //
 // Handlers run on the server's threads; every accessor locks.
 
-#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -28,6 +28,10 @@ namespace testsupport {
 class AccountTestService {
   public:
     AccountTestService();
+    // Held answers are let go, then the server stops.
+    ~AccountTestService();
+    AccountTestService(const AccountTestService&) = delete;
+    AccountTestService& operator=(const AccountTestService&) = delete;
 
     // "127.0.0.1:<port>": the backend host as the game configuration holds it.
     std::string Host() const;
@@ -45,8 +49,10 @@ class AccountTestService {
     // is this envelope instead of the service's own.
     void ScriptNext(const std::string& path, int code, const std::string& message,
                     nlohmann::json data = nullptr);
-    // Answers of the path wait this long first (the client's time-out may pass).
-    void Slow(const std::string& path, std::chrono::milliseconds delay);
+    // Answers of the path wait until Release: a request stays in flight for exactly
+    // as long as the test needs it to.
+    void Hold(const std::string& path);
+    void Release(const std::string& path);
 
     // The request records (requestData) that arrived on a path, in order.
     std::vector<nlohmann::json> Records(const std::string& path) const;
@@ -73,7 +79,9 @@ class AccountTestService {
     std::vector<Account> accounts_;
     std::map<std::string, std::string> codes_;  // e-mail -> secure code
     std::map<std::string, std::vector<Scripted>> scripted_;
-    std::map<std::string, std::chrono::milliseconds> slow_;
+    std::map<std::string, bool> held_;
+    std::condition_variable released_;
+    bool closing_ = false;
     std::map<std::string, std::vector<nlohmann::json>> records_;
     int nextId_ = 48213377;
     int nextCode_ = 731904;  // six digits: no port number or clock text contains one
