@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -74,24 +75,50 @@ bool PostgresCluster::Start(std::string& why) {
             return false;
         }
     }
+    if (!MakeDataDir(why)) return false;
     int rc = 0;
-    std::string out =
-        Run("initdb",
-            "-D " + (dir_ / "data").string() + " -U postgres --auth=trust -E UTF8 --no-sync", &rc);
-    if (rc != 0) {
-        why = "initdb failed: " + out.substr(0, 300);
-        return false;
-    }
-    out = Run("pg_ctl",
-              "-D " + (dir_ / "data").string() + " -l " + (dir_ / "log").string() +
-                  " -w -t 30 -o \"-k " + dir_.string() +
-                  " -c listen_addresses='' -c fsync=off -c max_connections=300\" start",
-              &rc);
+    std::string out = Run("pg_ctl",
+                          "-D " + (dir_ / "data").string() + " -l " + (dir_ / "log").string() +
+                              " -w -t 30 -o \"-k " + dir_.string() +
+                              " -c listen_addresses='' -c fsync=off -c max_connections=300\" start",
+                          &rc);
     if (rc != 0) {
         why = "pg_ctl start failed: " + out.substr(0, 300);
         return false;
     }
     started_ = true;
+    return true;
+}
+
+bool PostgresCluster::MakeDataDir(std::string& why) {
+    const fs::path data = dir_ / "data";
+#ifdef CORVATH_TEST_CACHE_DIR
+    // By the server's major version (the folder name of its programs), which decides
+    // the files' format. cp -a keeps the owner and the modes PostgreSQL insists on.
+    const fs::path kept =
+        fs::path(CORVATH_TEST_CACHE_DIR) / ("pg-initdb-" + bin_.parent_path().filename().string());
+    if (fs::exists(kept / "PG_VERSION") &&
+        std::system(("cp -a '" + kept.string() + "' '" + data.string() + "'").c_str()) == 0)
+        return true;
+    std::error_code ec;
+    fs::remove_all(data, ec);  // a copy that failed part way
+#endif
+    int rc = 0;
+    std::string out =
+        Run("initdb", "-D " + data.string() + " -U postgres --auth=trust -E UTF8 --no-sync", &rc);
+    if (rc != 0) {
+        why = "initdb failed: " + out.substr(0, 300);
+        return false;
+    }
+#ifdef CORVATH_TEST_CACHE_DIR
+    // Kept under its name only once complete: a copy to a name of this process, then
+    // renamed (which fails, harmlessly, when another process kept one meanwhile).
+    const fs::path part = kept.string() + ".part" + std::to_string(::getpid());
+    fs::remove_all(part, ec);
+    if (std::system(("cp -a '" + data.string() + "' '" + part.string() + "'").c_str()) == 0)
+        fs::rename(part, kept, ec);
+    fs::remove_all(part, ec);  // nothing left when it was renamed
+#endif
     return true;
 }
 
