@@ -14,6 +14,7 @@
 #include "combat/Pointers.h"
 #include "combat/SpellEffects.h"
 #include "combat/SpellHelper.h"
+#include "combat/SpellPool.h"
 #include "core/GameGPS.h"
 #include "core/GameManager.h"
 #include "core/NumberFormat.h"
@@ -332,7 +333,7 @@ void ActiveSpellManager::UseSpellEnemy(int kind, combat::Character& enemy) {
     GameObject* shot = nullptr;
     {
         platform::Engine::ConstructionScope scope;
-        shot = platform::Resources::Instantiate(list[static_cast<size_t>(enemy.idEffect)]);
+        shot = SpellPool::Instantiate(list[static_cast<size_t>(enemy.idEffect)]);
         if (!shot) return;
         shot->transform().localPosition = from;
         if (auto* h = shot->GetComponent<SpellHelper>()) {
@@ -469,7 +470,7 @@ GameObject* ActiveSpellManager::Place(int index, bool atShotPoint,
         at = Character->curSpellPoint->transform().position();
     }
     platform::Engine::ConstructionScope scope;
-    GameObject* g = platform::Resources::Instantiate(Spell[static_cast<size_t>(index)]);
+    GameObject* g = SpellPool::Instantiate(Spell[static_cast<size_t>(index)]);
     if (!g) return nullptr;
     g->transform().localPosition = {at.x, at.y, g->transform().localPosition.z};
     // Set up before it wakes (the scope's end).
@@ -482,7 +483,7 @@ void ActiveSpellManager::SpellArrow(int id) {
     if (Pointers* p = Pointers::instance; p && p->ShotPoint[static_cast<size_t>(shotPoint)])
         at = p->ShotPoint[static_cast<size_t>(shotPoint)]->transform().position();
     platform::Engine::ConstructionScope scope;
-    GameObject* g = platform::Resources::Instantiate(arrow);
+    GameObject* g = SpellPool::Instantiate(arrow);
     if (!g) return;
     g->transform().localPosition = at;
     g->transform().localRotation = 0;

@@ -8,6 +8,7 @@
 #include "combat/Hits.h"
 #include "combat/SpellEffects.h"
 #include "combat/SpellHelper.h"
+#include "combat/SpellPool.h"
 #include "core/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -96,7 +97,7 @@ void ArrowScript::Leave(int spellObject, int id, float timeAlive) {
         (m ? m->Spell : ActiveSpellManager::kSpellTemplates)[static_cast<size_t>(spellObject)];
     const Vec3 at = transform().position();
     platform::Engine::ConstructionScope scope;
-    platform::GameObject* g = platform::Resources::Instantiate(path);
+    platform::GameObject* g = SpellPool::Instantiate(path);
     if (!g) return;
     g->transform().localPosition = {at.x, at.y, g->transform().localPosition.z};
     if (auto* h = g->GetComponent<SpellHelper>()) {

@@ -67,12 +67,17 @@ const platform::ClassState::Registrar kReset("combat::Character", [] {
     g_heroMissingFrame = -1;
 });
 
-// A character's hooks run over a copy: a hook may add or remove hooks.
+// A character's hooks run as the list is when the run begins: a hook may add hooks
+// (they run from the next time on) or clear the list (the run stops). Each runs from
+// its own copy, since an added hook may move the list; the hooks are small lambdas,
+// so the copy stays off the heap (this runs for every blow).
 template <class List, class... Args>
 void RunHooks(const List& list, Args&... args) {
-    const List copy = list;
-    for (const auto& h : copy)
+    const size_t count = list.size();
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        const auto h = list[i];
         if (h) h(args...);
+    }
 }
 
 Vec2 MoveTowards(Vec2 from, Vec2 to, float step) {
@@ -600,7 +605,7 @@ void Character::KeepOutOfWalls() {
         platform::PhysicsFilter2D solid;
         solid.tag = tag;
         solid.hitTriggers = false;
-        if (!platform::Physics2D::OverlapCircleAll(at, kWallProbe, solid).empty()) inWall = true;
+        if (platform::Physics2D::OverlapCircle(at, kWallProbe, solid)) inWall = true;
     }
     if (!inWall) {
         clearAt_ = at;

@@ -7,7 +7,7 @@ namespace combat {
 
 void SpellDestroy::Start() {
     if (auto* a = GetComponent<platform::Animator>()) {
-        a->AddEventReceiver("Death", this, [this] { Death(); });
+        a->AddEventReceiver("Death", this, [this](const platform::AnimationEvent&) { Death(); });
         // Also bounded by time: a clip without the event must not leave it behind.
         platform::Destroy(gameObject(), a->GetCurrentClipLength() + fallback);
     } else {

@@ -1,6 +1,7 @@
 #include "combat/SpellEffects.h"
 
 #include "combat/ActiveSpellManager.h"
+#include "combat/SpellPool.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -40,7 +41,7 @@ platform::GameObject* SpellEffects::GetSpellEffect(platform::Vec3 position) {
         return nullptr;
     }
     platform::Engine::ConstructionScope scope;
-    platform::GameObject* g = platform::Resources::Instantiate(Spell[static_cast<size_t>(i)]);
+    platform::GameObject* g = SpellPool::Instantiate(Spell[static_cast<size_t>(i)]);
     if (g) {
         g->transform().localPosition = {position.x, position.y, g->transform().localPosition.z};
         g->transform().localRotation = 0;

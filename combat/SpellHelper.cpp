@@ -40,7 +40,8 @@ bool SpellHelper::Listed(const combat::Character* c) const {
 void SpellHelper::Start() {
     FindHero();
     if (auto* a = GetComponent<platform::Animator>())
-        a->AddEventReceiver("DestroySpell", this, [this] { DestroySpell(); });
+        a->AddEventReceiver("DestroySpell", this,
+                            [this](const platform::AnimationEvent&) { DestroySpell(); });
     platform::Transform& t = transform();
     const Vec3 p = t.position();
     if (isEnemy) {

@@ -18,17 +18,22 @@ std::map<std::string, std::shared_ptr<platform::Sprite>, std::less<>>& SpriteFra
 
 void SpriteFrames::Awake() {
     auto* a = GetComponent<platform::Animator>();
-    platform::Ref<platform::SpriteRenderer> r = GetComponent<platform::SpriteRenderer>();
-    if (!a || !r) return;
-    platform::Ref<SpriteFrames> self(this);
-    a->SetSpriteTarget([self, r](const std::string& name) {
-        if (!self || !r) return;
+    renderer_ = GetComponent<platform::SpriteRenderer>();
+    if (!a || !renderer_) return;
+    // Only `this`: the target is set for every life of a recycled object, and a
+    // callback this small is kept without the heap. OnDestroy takes it back.
+    a->SetSpriteTarget([this](const std::string& name) {
+        if (!renderer_) return;
         auto& loaded = Loaded();
         auto it = loaded.find(name);
         if (it == loaded.end())
             it = loaded.emplace(name, platform::Resources::Load<platform::Sprite>(name)).first;
-        r->sprite = it->second;
+        renderer_->sprite = it->second;
     });
+}
+
+void SpriteFrames::OnDestroy() {
+    if (auto* a = GetComponent<platform::Animator>()) a->SetSpriteTarget(nullptr);
 }
 
 }  // namespace combat

@@ -12,15 +12,18 @@
 
 namespace platform {
 class Sprite;
-}
+class SpriteRenderer;
+}  // namespace platform
 
 namespace combat {
 
 class SpriteFrames : public platform::Component {
   public:
     void Awake() override;
+    void OnDestroy() override;
 
   private:
+    platform::Ref<platform::SpriteRenderer> renderer_;
     // Frames by name, the missing ones too.
     static std::map<std::string, std::shared_ptr<platform::Sprite>, std::less<>>& Loaded();
 };

@@ -1,6 +1,7 @@
 #include "core/NumberFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -168,6 +169,24 @@ Pattern Parse(std::string_view p) {
     return out;
 }
 
+// The game formats with a handful of patterns, many times a frame (health bars,
+// floating numbers): each thread keeps the last few parsed.
+const Pattern& Parsed(std::string_view p) {
+    struct Entry {
+        std::string text;
+        Pattern pattern;
+    };
+    constexpr size_t kKept = 8;
+    thread_local std::array<Entry, kKept> kept;
+    thread_local size_t used = 0, next = 0;
+    for (size_t i = 0; i < used; ++i)
+        if (kept[i].text == p) return kept[i].pattern;
+    const size_t slot = used < kKept ? used++ : next++ % kKept;
+    kept[slot].text.assign(p);
+    kept[slot].pattern = Parse(p);
+    return kept[slot].pattern;
+}
+
 std::optional<std::string> NonFinite(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
@@ -301,16 +320,16 @@ std::string Shortest(F value, int sciFrom) {
 
 std::string NumberFormat::Custom(double value, std::string_view pattern) {
     if (auto nf = NonFinite(value)) return *nf;
-    return Layout(FromFloating(value, 15), Parse(pattern));
+    return Layout(FromFloating(value, 15), Parsed(pattern));
 }
 
 std::string NumberFormat::Custom(float value, std::string_view pattern) {
     if (auto nf = NonFinite(value)) return *nf;
-    return Layout(FromFloating(value, 7), Parse(pattern));
+    return Layout(FromFloating(value, 7), Parsed(pattern));
 }
 
 std::string NumberFormat::CustomInteger(int64_t value, std::string_view pattern) {
-    return Layout(FromInteger(value), Parse(pattern));
+    return Layout(FromInteger(value), Parsed(pattern));
 }
 
 std::string NumberFormat::Fixed(double value, int decimals) {

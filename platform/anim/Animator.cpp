@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Recycling.h"
 #include "platform/engine/Time.h"
 
 namespace platform {
@@ -308,8 +309,16 @@ void Animator::Dispatch(const AnimationEvent& e) {
 
 void Animator::AddEventReceiver(std::string functionName, Component* owner, EventCallback fn) {
     if (!owner || !fn) return;
-    receivers_[std::move(functionName)].push_back(
-        {Ref<Component>(owner), std::make_shared<const EventCallback>(std::move(fn))});
+    std::vector<Receiver>& list = receivers_[std::move(functionName)];
+    // The room of the ones whose component is gone (an object made again registers
+    // again), unless a walk over the list is running.
+    if (!firing_)
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [](const Receiver& r) { return !r.owner; }),
+            list.end());
+    // Objects register for every life: the callbacks' memory is recycled.
+    list.push_back({Ref<Component>(owner), std::allocate_shared<EventCallback>(
+                                               Recycling<EventCallback>(), std::move(fn))});
 }
 
 void Animator::AddEventReceiver(std::string functionName, Component* owner,

@@ -57,8 +57,8 @@ struct State {
     std::deque<std::vector<Ref<Component>>> componentLists;  // a deque: lists stay put
     int componentListsInUse = 0;
     int constructionDepth = 0;
-    std::vector<Ref<GameObject>> destroyObjects;
-    std::vector<Ref<Component>> destroyComponents;
+    std::vector<Ref<GameObject>> destroyObjects, destroyObjectsSpare;
+    std::vector<Ref<Component>> destroyComponents, destroyComponentsSpare;
     std::vector<DelayedDestroy> delayed;
     std::vector<PendingLoad> loads;
     double fixedAccumulator = 0;
@@ -383,8 +383,54 @@ void Engine::DestroyNow(GameObject* obj) {
     if (!guard) return;
     for (auto& r : comps)
         if (Component* c = r.get()) c->StopAllCoroutines();
+    if (obj->recycler_ && !obj->transform_.parent()) {
+        Retire(obj);
+        return;
+    }
     MarkDeadRecursive(obj);
     Detach(obj).reset();
+}
+
+void Engine::SetRecycler(GameObject* root, ObjectRecycler* recycler) {
+    if (root && !root->transform_.parent()) root->recycler_ = recycler;
+}
+
+void Engine::Retire(GameObject* obj) {
+    obj->Visit(
+        [](GameObject* g) {
+            for (auto& c : g->components_) {
+                Unregister(c.get());
+                c->routines_.clear();
+                c->invokes_.clear();
+                c->awoken_ = c->enableCalled_ = c->started_ = false;
+                c->destroyPending_ = c->destroyCalled_ = false;
+                c->Renew();
+            }
+            g->destroyPending_ = false;
+            g->Renew();
+        },
+        true);
+    obj->activeSelf_ = false;
+    ObjectRecycler* recycler = obj->recycler_;
+    if (std::unique_ptr<GameObject> owned = Detach(obj)) {
+        obj->scene_ = nullptr;
+        recycler->Keep(std::move(owned));
+    }
+}
+
+GameObject* Engine::Revive(std::unique_ptr<GameObject> obj) {
+    if (!obj || obj->scene_ || obj->transform_.parent()) return nullptr;
+    GameObject* raw = obj.get();
+    Scene* scene = ActiveScene();
+    raw->scene_ = scene;
+    scene->roots_.Add(std::move(obj));
+    raw->Visit(
+        [](GameObject* g) {
+            for (auto& c : g->components_) Register(c.get());
+        },
+        true);
+    raw->SetActive(true);
+    return raw;
 }
 
 void Engine::Teardown() {
@@ -399,6 +445,8 @@ void Engine::Teardown() {
     s.constructionSpares.clear();
     s.destroyObjects.clear();
     s.destroyComponents.clear();
+    s.destroyObjectsSpare.clear();
+    s.destroyComponentsSpare.clear();
     s.delayed.clear();
     s.loads.clear();
     s.active = std::make_unique<Scene>("Untitled");
@@ -620,16 +668,23 @@ void Engine::Step(float dt) {
     }
     delayed.clear();
     s.delayedSpare = std::move(delayed);
-    // Destruction, in rounds: OnDestroy may destroy more.
+    // Destruction, in rounds: OnDestroy may destroy more. The queues trade places
+    // with spare lists, so both keep their room from frame to frame.
     while (!s.destroyComponents.empty() || !s.destroyObjects.empty()) {
-        auto comps = std::move(s.destroyComponents);
-        s.destroyComponents.clear();
+        std::vector<Ref<Component>> comps = std::move(s.destroyComponentsSpare);
+        comps.clear();
+        comps.swap(s.destroyComponents);
         for (auto& r : comps)
             if (r) DestroyNow(r.get());
-        auto objs = std::move(s.destroyObjects);
-        s.destroyObjects.clear();
+        comps.clear();
+        s.destroyComponentsSpare = std::move(comps);
+        std::vector<Ref<GameObject>> objs = std::move(s.destroyObjectsSpare);
+        objs.clear();
+        objs.swap(s.destroyObjects);
         for (auto& r : objs)
             if (r) DestroyNow(r.get());
+        objs.clear();
+        s.destroyObjectsSpare = std::move(objs);
     }
     ProcessLoads();
     Compact();

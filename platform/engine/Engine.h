@@ -41,6 +41,14 @@ class Transform;
 
 enum class FramePhase { Input, FixedStep, BeforeUpdate, AfterLateUpdate, Render };
 
+// Takes back the objects it recycles (see Engine::SetRecycler).
+class ObjectRecycler {
+  public:
+    virtual ~ObjectRecycler() = default;
+    // obj is inactive and in no scene; the recycler owns it now.
+    virtual void Keep(std::unique_ptr<GameObject> obj) = 0;
+};
+
 class Engine {
   public:
     // Runs one frame of dt unscaled seconds. Usually 1/60.
@@ -66,6 +74,19 @@ class Engine {
         ConstructionScope(const ConstructionScope&) = delete;
         ConstructionScope& operator=(const ConstructionScope&) = delete;
     };
+
+    // Objects made again and again (spell objects, shots) can be recycled. Destroying
+    // a root that has a recycler runs every call destruction runs (OnDisable, then
+    // OnDestroy), ends its routines and timed calls and makes every Ref to it or to
+    // its components read null, as for any destroyed object; then, instead of being
+    // freed, the object goes to recycler->Keep, inactive and out of its scene. Revive
+    // puts such an object back in the active scene as a new one: it is switched on
+    // (inside a construction scope, when the scope ends) and gets Awake, OnEnable and
+    // Start again, and its components take their frame calls after every component
+    // made before. Fields keep what they held: whoever revives an object sets them.
+    // Teardown frees recycled objects still in scenes like any other.
+    static void SetRecycler(GameObject* root, ObjectRecycler* recycler);
+    static GameObject* Revive(std::unique_ptr<GameObject> obj);
 
     // Destroys every object at once without calling them (a fresh process state).
     static void Teardown();
@@ -106,6 +127,8 @@ class Engine {
     static void TimedCallsBegan(Component* c);
     static void TimedCallsEnded(Component* c);
     static void MarkDeadRecursive(GameObject* obj);
+    // The end of DestroyNow for an object with a recycler.
+    static void Retire(GameObject* obj);
     // Takes obj out of its parent's children or its scene's roots, in constant time.
     static std::unique_ptr<GameObject> Detach(GameObject* obj);
 };

@@ -22,6 +22,7 @@
 namespace platform {
 
 class Scene;
+class ObjectRecycler;
 
 class GameObject final : public Object {
   public:
@@ -110,7 +111,8 @@ class GameObject final : public Object {
     Transform transform_;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
-    Scene* scene_ = nullptr;  // set on roots only
+    Scene* scene_ = nullptr;              // set on roots only
+    ObjectRecycler* recycler_ = nullptr;  // roots only (Engine::SetRecycler)
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -54,6 +54,11 @@ class Object {
     static std::shared_ptr<Lifetime> NewLifetime() {
         return std::allocate_shared<Lifetime>(Recycling<Lifetime>());
     }
+    // A new identity for an object the engine recycles: Refs to the old one read null.
+    void Renew() {
+        life_->alive = false;
+        life_ = NewLifetime();
+    }
     std::shared_ptr<Lifetime> life_;
 };
 

@@ -25,6 +25,12 @@ Collider2D::~Collider2D() {
         if (PhysicsWorld* w = PhysicsWorld::IfExists()) w->RemoveCollider(this, false);
 }
 
+void Collider2D::Awake() {
+    // A recycled object is a new object: it sorts (contacts, queries) as one made now.
+    if (awoken_) id_ = NextColliderId();
+    awoken_ = true;
+}
+
 void Collider2D::OnEnable() {
     PhysicsWorld::instance().AddCollider(this);
 }

@@ -66,6 +66,7 @@ class Collider2D : public Component {
 
     virtual ColliderShape2D shape() const = 0;
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -80,6 +81,7 @@ class Collider2D : public Component {
     Vec2 offset_;
     bool isTrigger_ = false;
     uint64_t id_;
+    bool awoken_ = false;  // a second Awake is a recycled object's new life: a new id
     b2Fixture* fixture_ = nullptr;
     bool onGround_ = false;  // without a Rigidbody2D: on the world's shared static body
     Ref<Rigidbody2D> attached_;

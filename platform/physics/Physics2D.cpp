@@ -32,6 +32,11 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius,
     return w ? w->OverlapCircle(center, radius, filter) : std::vector<Collider2D*>{};
 }
 
+Collider2D* Physics2D::OverlapCircle(Vec2 center, float radius, const PhysicsFilter2D& filter) {
+    PhysicsWorld* w = PhysicsWorld::IfExists();
+    return w ? w->OverlapCircleFirst(center, radius, filter) : nullptr;
+}
+
 void Physics2D::Simulate(float seconds) {
     PhysicsWorld::instance().Step(seconds);
 }

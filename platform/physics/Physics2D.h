@@ -51,6 +51,9 @@ class Physics2D {
     static Collider2D* OverlapPoint(Vec2 point, const PhysicsFilter2D& filter = {});
     static std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius,
                                                      const PhysicsFilter2D& filter = {});
+    // The first collider of OverlapCircleAll's list, or nullptr; it makes no list (for
+    // checks a frame).
+    static Collider2D* OverlapCircle(Vec2 center, float radius, const PhysicsFilter2D& filter = {});
 
     // One step of `seconds` (the frame hook passes Time::fixedDeltaTime()). Benchmarks and
     // tools may call it directly; game code lets the engine do it.

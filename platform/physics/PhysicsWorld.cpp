@@ -132,9 +132,10 @@ bool PhysicsWorld::RegistryRemove(std::vector<T*>& reg, T* item) {
     size_t i = item->registryIndex_;
     item->registryIndex_ = SIZE_MAX;
     if (i >= reg.size() || reg[i] != item) return false;
+    // The last one takes the place; when that is the item itself, it stays unlisted.
     reg[i] = reg.back();
-    reg[i]->registryIndex_ = i;
     reg.pop_back();
+    if (i < reg.size()) reg[i]->registryIndex_ = i;
     return true;
 }
 
@@ -205,7 +206,11 @@ void PhysicsWorld::RemoveCollider(Collider2D* c, bool deliverExits) {
         c->pending_ = false;
     }
     byId_.erase(c->id_);
-    std::vector<Pair> ended;
+    // An exit below may disable another collider: that removal takes a list of its own.
+    std::vector<Pair> nested;
+    const bool outer = !removing_;
+    std::vector<Pair>& ended = outer ? ended_ : nested;
+    ended.clear();
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->first.first == c->id_ || it->first.second == c->id_) {
             ended.push_back(std::move(it->second));
@@ -225,14 +230,20 @@ void PhysicsWorld::RemoveCollider(Collider2D* c, bool deliverExits) {
             ++it;
         }
     }
-    if (!deliverExits) return;
+    if (!deliverExits || ended.empty()) {
+        ended.clear();
+        return;
+    }
     c->attached_ = body;
     Ref<Collider2D> alive(c);
+    removing_ = true;
     // Both colliders are still alive here (this runs in OnDisable).
     for (const Pair& p : ended) {
         if (p.enteredA) Deliver(p, true, Call::Exit);
         if (p.enteredB) Deliver(p, false, Call::Exit);
     }
+    if (outer) removing_ = false;
+    ended.clear();
     if (alive && !c->fixture_) c->attached_.reset();
 }
 
@@ -495,9 +506,12 @@ void PhysicsWorld::Sync(float seconds) {
 
 void PhysicsWorld::SyncForQuery() {
     for (size_t i = 0; i < bodies_.size(); ++i) EnsureBody(bodies_[i]);
-    auto pending = std::move(pending_);
-    pending_.clear();
+    std::vector<Collider2D*> pending = std::move(pendingSpare_);
+    pending.clear();
+    pending.swap(pending_);
     for (Collider2D* c : pending) SyncCollider(c);
+    pending.clear();
+    pendingSpare_ = std::move(pending);
     for (Rigidbody2D* rb : massDirty_) ApplyMass(rb);
     massDirty_.clear();
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBodyPose(bodies_[i], 0);
@@ -759,37 +773,55 @@ std::vector<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
     return hits;
 }
 
-std::vector<Collider2D*> PhysicsWorld::OverlapCircle(Vec2 center, float radius,
-                                                     const PhysicsFilter2D& filter) {
-    std::vector<Collider2D*> out;
-    if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius)) return out;
+// Calls found(c) for every accepted collider that overlaps the circle (a collider
+// may come more than once).
+template <class F>
+void PhysicsWorld::QueryCircle(Vec2 center, float radius, const PhysicsFilter2D& filter,
+                               F&& found) {
     SyncForQuery();
     struct Query : b2QueryCallback {
         b2CircleShape circle;
         const PhysicsFilter2D* filter;
-        std::vector<Collider2D*>* out;
+        F* found;
         bool ReportFixture(b2Fixture* f) override {
             Collider2D* c = ColliderOf(f);
             if (!Accepts(c, *filter)) return true;
             b2Transform identity;
             identity.SetIdentity();
             if (b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform()))
-                out->push_back(c);
+                (*found)(c);
             return true;
         }
     } query;
     query.circle.m_p = ToB2(center);
     query.circle.m_radius = std::max(radius, kMinExtent);
     query.filter = &filter;
-    query.out = &out;
+    query.found = &found;
     b2AABB box;
     box.lowerBound = ToB2(center) - b2Vec2(radius, radius);
     box.upperBound = ToB2(center) + b2Vec2(radius, radius);
     world_.QueryAABB(&query, box);
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapCircle(Vec2 center, float radius,
+                                                     const PhysicsFilter2D& filter) {
+    std::vector<Collider2D*> out;
+    if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius)) return out;
+    QueryCircle(center, radius, filter, [&out](Collider2D* c) { out.push_back(c); });
     std::sort(out.begin(), out.end(),
               [](const Collider2D* a, const Collider2D* b) { return a->id() < b->id(); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
+}
+
+Collider2D* PhysicsWorld::OverlapCircleFirst(Vec2 center, float radius,
+                                             const PhysicsFilter2D& filter) {
+    if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius)) return nullptr;
+    Collider2D* first = nullptr;
+    QueryCircle(center, radius, filter, [&first](Collider2D* c) {
+        if (!first || c->id() < first->id()) first = c;
+    });
+    return first;
 }
 
 }  // namespace platform

@@ -53,6 +53,8 @@ class PhysicsWorld {
                                       const PhysicsFilter2D& filter, bool firstOnly);
     std::vector<Collider2D*> OverlapCircle(Vec2 center, float radius,
                                            const PhysicsFilter2D& filter);
+    // The first of OverlapCircle's list (the smallest id), without making the list.
+    Collider2D* OverlapCircleFirst(Vec2 center, float radius, const PhysicsFilter2D& filter);
     int BodyCount() const { return world_.GetBodyCount(); }
 
     int velocityIterations = 8;
@@ -85,6 +87,8 @@ class PhysicsWorld {
     template <class T>
     static bool RegistryRemove(std::vector<T*>& reg, T* item);
     static bool Accepts(const Collider2D* c, const PhysicsFilter2D& filter);
+    template <class F>
+    void QueryCircle(Vec2 center, float radius, const PhysicsFilter2D& filter, F&& found);
 
     Rigidbody2D* BodyFor(const Collider2D* c) const;
     void EnsureBody(Rigidbody2D* rb);
@@ -109,9 +113,14 @@ class PhysicsWorld {
     b2Body* ground_ = nullptr;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
-    std::vector<Collider2D*> pending_;  // registered colliders not yet synced since a change
-    std::unordered_map<uint64_t, Collider2D*> byId_;
-    std::unordered_map<const GameObject*, Rigidbody2D*> bodyOf_;  // enabled bodies by object
+    std::vector<Collider2D*> pending_;       // registered colliders not yet synced since a change
+    std::vector<Collider2D*> pendingSpare_;  // the list a query syncs from, kept for its room
+    // Spell objects and shots come and go all through a fight: these nodes are recycled.
+    template <class K, class V>
+    using RecycledMap =
+        std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, Recycling<std::pair<const K, V>>>;
+    RecycledMap<uint64_t, Collider2D*> byId_;
+    RecycledMap<const GameObject*, Rigidbody2D*> bodyOf_;  // enabled bodies by object
     // A quick "certainly no body here" test before the map: most colliders are wall tiles.
     std::bitset<4096> maybeBody_;
     void RebuildBodyFilter();
@@ -125,8 +134,10 @@ class PhysicsWorld {
     // Scratch of one step, kept to avoid allocating every step.
     std::vector<PairKey> now_, exits_, enters_;
     std::vector<b2Vec2> before_;
+    std::vector<Pair> ended_;  // the pairs a removed collider was in (nested removals: their own)
+    bool removing_ = false;
     bool stepping_ = false;
-    std::set<Rigidbody2D*> massDirty_;
+    std::set<Rigidbody2D*, std::less<Rigidbody2D*>, Recycling<Rigidbody2D*>> massDirty_;
 };
 
 }  // namespace platform

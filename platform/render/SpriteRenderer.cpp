@@ -39,6 +39,12 @@ SpriteRenderer::~SpriteRenderer() {
     Unlist();
 }
 
+void SpriteRenderer::Awake() {
+    // A recycled object is a new object: it draws in ties as one made now.
+    if (awoken_) serial_ = NextSerial();
+    awoken_ = true;
+}
+
 void SpriteRenderer::OnEnable() {
     if (listed_) return;
     index_ = Registry().size();

@@ -39,6 +39,7 @@ class SpriteRenderer : public Component {
     // (TileMapRenderer).
     static long NewCreationSerial();
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -49,6 +50,7 @@ class SpriteRenderer : public Component {
     friend class RenderSystem;
     void Unlist();
     long serial_;
+    bool awoken_ = false;  // a second Awake is a recycled object's new life: a new serial
     size_t index_ = 0;
     bool listed_ = false;
     bool visible_ = false;

@@ -1,6 +1,6 @@
 // What spell objects do once cast: the life drain's four targets, the aura's slow,
 // the stun burst's first 0.2 s, an area that ticks once a second, enemies' shots,
-// and the hit effect of the empowered blow.
+// the hit effect of the empowered blow, and spell objects that the pool recycles.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "combat/CombatTemplates.h"
 #include "combat/SpellEffects.h"
 #include "combat/SpellHelper.h"
+#include "combat/SpellPool.h"
 #include "core/TutorialFlags.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -178,6 +179,63 @@ TEST_F(SpellObjects, WhileDirectedAngerRunsEveryHitEffectIsTheEmpoweredOne) {
     ASSERT_TRUE(made);
     Seconds(1.5f);
     EXPECT_FALSE(made) << "an effect leaves at the end of its clip";
+}
+
+// Made by the pool: set up as a caster does.
+SpellHelper* Pooled(const char* path, platform::Vec3 at) {
+    platform::Engine::ConstructionScope scope;
+    platform::GameObject* g = combat::SpellPool::Instantiate(path);
+    g->transform().localPosition = at;
+    return g->GetComponent<SpellHelper>();
+}
+
+TEST_F(SpellObjects, APooledShotComesBackAsItsTemplateMadeItAndHitsAgain) {
+    hero->transform().SetPosition({3, 0, hero->transform().position().z});
+    hero->curHealth = 1000;
+    combat::ActiveSpellManager::mainAgility = 0;
+    auto shoot = [this](float damage) {
+        SpellHelper* h = Pooled("Prefab/Spell/EnemyBolt", {0, 0, -6});
+        EXPECT_FLOAT_EQ(h->damage, 0) << "nothing of the last shot";
+        EXPECT_FLOAT_EQ(h->timeAlive, 1.2f);
+        h->damage = damage;
+        h->direction = hero->transform().position();
+        h->timeAlive = 0.9f;
+        return h;
+    };
+    platform::Ref<SpellHelper> first = shoot(20);
+    const SpellHelper* address = first.get();
+    Seconds(0.5f);
+    EXPECT_NEAR(hero->curHealth, 1000 - 19, 0.01f);
+    EXPECT_FALSE(first) << "gone at the hit, for whoever holds it";
+    EXPECT_EQ(combat::SpellPool::KeptCount("Prefab/Spell/EnemyBolt"), 1);
+
+    SpellHelper* second = shoot(40);
+    EXPECT_EQ(second, address) << "the same object, made again";
+    EXPECT_FALSE(first) << "an old Ref does not see the new shot";
+    EXPECT_EQ(combat::SpellPool::KeptCount("Prefab/Spell/EnemyBolt"), 0);
+    Seconds(0.5f);
+    EXPECT_NEAR(hero->curHealth, 1000 - 19 - 38, 0.01f) << "it flies and hits as a new one";
+}
+
+TEST_F(SpellObjects, APooledBurstGetsItsColliderPoseAndTimersBack) {
+    auto es = Enemies({{0, 0.6f}});
+    SpellHelper* burst = Pooled("Prefab/Spell/Stun", {0, 0, -6});
+    burst->id = 3;
+    burst->timeAlive = 2.5f;
+    burst->transform().localScale = {3, 3};
+    burst->GetComponent<platform::Collider2D>()->SetEnabled(false);  // shown only
+    Seconds(1);
+    EXPECT_FLOAT_EQ(es[0]->stunTimer, 0) << "switched off, it stuns nobody";
+    ASSERT_EQ(combat::SpellPool::KeptCount("Prefab/Spell/Stun"), 1) << "its clip has ended";
+
+    SpellHelper* again = Pooled("Prefab/Spell/Stun", {0, 0, -6});
+    ASSERT_EQ(again, burst);
+    EXPECT_TRUE(again->GetComponent<platform::Collider2D>()->enabled());
+    EXPECT_FLOAT_EQ(again->transform().localScale.x, 1);
+    EXPECT_FLOAT_EQ(again->timeDisCollider, 0.2f);
+    again->timeAlive = 2.5f;
+    Frames(2);
+    EXPECT_NEAR(es[0]->stunTimer, 2.5f, 0.05f) << "on again for its first 0.2 s";
 }
 
 }  // namespace

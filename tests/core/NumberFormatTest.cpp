@@ -57,6 +57,15 @@ TEST_P(CustomFormat, WritesTheInvariantText) {
 
 INSTANTIATE_TEST_SUITE_P(Patterns, CustomFormat, testing::ValuesIn(kCustom));
 
+// Parsed patterns are kept for the next call: more patterns than are kept, in turn
+// and twice over, still give each its own text.
+TEST(NumberFormat, ManyPatternsInTurnEachKeepTheirMeaning) {
+    for (int round = 0; round < 2; ++round)
+        for (const CustomCase& c : kCustom)
+            EXPECT_EQ(NumberFormat::Custom(c.value, c.pattern), c.expected)
+                << c.value << " with " << c.pattern << ", round " << round;
+}
+
 TEST(NumberFormat, FloatsRoundFromTheirSevenDigits) {
     // 2.675f is 2.67499995..., but a float shows 7 digits: 2.675000.
     EXPECT_EQ(NumberFormat::Custom(2.675f, "0.00"), "2.68");

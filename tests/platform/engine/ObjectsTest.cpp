@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -596,3 +597,83 @@ TEST(FrameHooks, EditsDuringAPhaseTakeEffectSafely) {
     Engine::RemoveFrameHook(added);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "self", "added", "first"}));
 }
+
+namespace {
+
+using namespace platform;
+using enginetest::Calls;
+using enginetest::Probe;
+
+// Keeps what it is given, as a pool of spell objects does.
+struct Keeper : ObjectRecycler {
+    void Keep(std::unique_ptr<GameObject> obj) override { kept.push_back(std::move(obj)); }
+    std::vector<std::unique_ptr<GameObject>> kept;
+};
+
+class Recycled : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Calls().clear();
+        obj = GameObject::Create("shot");
+        probe = obj->AddComponent<Probe>("s");
+        Engine::SetRecycler(obj, &keeper);
+        Engine::Step(1 / 60.f);
+        Calls().clear();
+    }
+    // The objects in the scene point at the keeper: they go first, without calls.
+    void TearDown() override { Engine::Teardown(); }
+    Keeper keeper;
+    GameObject* obj = nullptr;
+    Probe* probe = nullptr;
+};
+
+TEST_F(Recycled, ADestroyedObjectLooksGoneToEveryHolderButIsKept) {
+    Ref<GameObject> heldObject(obj);
+    Ref<Probe> heldProbe(probe);
+    int invoked = 0;
+    probe->Invoke(
+        "later", [&invoked] { ++invoked; }, 0.5f);
+    Destroy(obj, 0.4f);
+    DestroyImmediate(obj);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"s.OnDisable", "s.OnDestroy"}));
+    EXPECT_FALSE(heldObject);
+    EXPECT_FALSE(heldProbe);
+    EXPECT_EQ(GameObject::Find("shot"), nullptr);
+    ASSERT_EQ(keeper.kept.size(), 1u);
+    EXPECT_EQ(keeper.kept[0].get(), obj) << "the same memory";
+    EXPECT_FALSE(obj->activeSelf());
+    EXPECT_EQ(obj->scene(), nullptr);
+
+    // Back as a new object: the whole life again, and nothing of the old one reaches it.
+    Calls().clear();
+    {
+        Engine::ConstructionScope scope;
+        EXPECT_EQ(Engine::Revive(std::move(keeper.kept[0])), obj);
+        keeper.kept.clear();
+        EXPECT_TRUE(Calls().empty()) << "set up before it wakes";
+    }
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"s.Awake", "s.OnEnable"}));
+    EXPECT_EQ(GameObject::Find("shot"), obj);
+    EXPECT_FALSE(heldObject) << "an old Ref stays null";
+    Calls().clear();
+    for (int i = 0; i < 60; ++i) Engine::Step(1 / 60.f);
+    ASSERT_FALSE(Calls().empty());
+    EXPECT_EQ(Calls()[0], "s.Start");
+    EXPECT_EQ(invoked, 0) << "timed calls of the old life are gone";
+    EXPECT_TRUE(obj->activeSelf()) << "a destroy due from the old life does not reach it";
+    EXPECT_TRUE(keeper.kept.empty());
+}
+
+TEST_F(Recycled, ASceneChangeRecyclesItToo) {
+    SceneManager::RegisterScene("next", [] {});
+    SceneManager::LoadScene("next");
+    Engine::Step(1 / 60.f);
+    ASSERT_EQ(keeper.kept.size(), 1u);
+    EXPECT_EQ(Calls().back(), "s.OnDestroy");
+    Calls().clear();
+    Engine::Revive(std::move(keeper.kept[0]));
+    EXPECT_EQ(obj->scene(), SceneManager::GetActiveScene());
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"s.Awake", "s.OnEnable"}));
+}
+
+}  // namespace

@@ -14,6 +14,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 // ---- which pairs make trigger calls ----
 
@@ -239,6 +240,18 @@ TEST_F(PhysicsTest, ReenabledColliderEntersAgain) {
     EXPECT_TRUE(coll->IsTouching(GameObject::Find("hero")->GetComponent<Collider2D>()));
 }
 
+TEST_F(PhysicsTest, TheColliderMadeLastComesBackWhenSwitchedOnAgain) {
+    Body("hero", {0, 0}, RigidbodyType2D::Dynamic)->AddComponent<Recorder>();
+    GameObject* zone = Box("zone", {0, 0}, {2, 2}, true);  // the last in the world's lists
+    Step();
+    zone->SetActive(false);
+    Step();
+    TakeCalls();
+    zone->SetActive(true);
+    Step();
+    EXPECT_THAT(TakeCalls(), ElementsAre("hero.Enter(zone)", "hero.Stay(zone)"));
+}
+
 TEST_F(PhysicsTest, DisabledColliderNeverMeets) {
     Box("zone", {0, 0}, {2, 2}, true)->GetComponent<Collider2D>()->SetEnabled(false);
     Body("hero", {0, 0}, RigidbodyType2D::Dynamic)->AddComponent<Recorder>();
@@ -267,6 +280,30 @@ TEST_F(PhysicsTest, HandlerSwitchingBothSidesOffLeavesNoHalfPair) {
     Step(2);
     // The wall never heard an Enter, so it hears no Exit either.
     EXPECT_THAT(TakeCalls(), ElementsAre("door.Enter(wall)", "door.Exit(wall)"));
+}
+
+// Switches another zone off when the hero leaves this one: a removal inside a removal.
+class ChainOff : public Component {
+  public:
+    void OnTriggerExit2D(Collider2D* other) override {
+        Calls().push_back(name() + ".Exit(" + other->name() + ")");
+        if (GameObject* next = GameObject::Find("second"))
+            next->GetComponent<Collider2D>()->SetEnabled(false);
+    }
+};
+
+TEST_F(PhysicsTest, AnExitThatSwitchesAnotherZoneOffDeliversBothExits) {
+    Box("first", {0, 0}, {2, 2}, true)->AddComponent<ChainOff>();
+    Box("second", {0, 0}, {2, 2}, true)->AddComponent<Recorder>();
+    GameObject* hero = Body("hero", {0, 0}, RigidbodyType2D::Dynamic);
+    hero->AddComponent<Recorder>();
+    Step();
+    TakeCalls();
+    GameObject::Find("first")->GetComponent<Collider2D>()->SetEnabled(false);
+    EXPECT_THAT(TakeCalls(), UnorderedElementsAre("first.Exit(hero)", "hero.Exit(first)",
+                                                  "second.Exit(hero)", "hero.Exit(second)"));
+    Step(2);
+    EXPECT_THAT(TakeCalls(), IsEmpty());
 }
 
 // Destroys the other object from inside the call that reports it.

@@ -128,6 +128,9 @@ TEST_F(Raycasts, OverlapCircleFindsEveryShapeItTouches) {
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0]->name(), "near");
     EXPECT_EQ(found[1]->name(), "enemy");
+    // The single answer is the list's first; none where nothing touches.
+    EXPECT_EQ(Physics2D::OverlapCircle({4, 0}, 1.2f, {.hitTriggers = false}), found[0]);
+    EXPECT_EQ(Physics2D::OverlapCircle({4, 40}, 1.2f), nullptr);
 }
 
 TEST_F(PhysicsTest, BadInputFindsNothing) {
@@ -136,6 +139,7 @@ TEST_F(PhysicsTest, BadInputFindsNothing) {
     EXPECT_FALSE(Physics2D::Raycast({-5, 0}, {INFINITY, 0}));
     EXPECT_TRUE(Physics2D::Raycast({-5, 0}, {1, 0}, INFINITY));  // unlimited is fine
     EXPECT_TRUE(Physics2D::OverlapCircleAll({0, 0}, -1).empty());
+    EXPECT_EQ(Physics2D::OverlapCircle({NAN, 0}, 1), nullptr);
 }
 
 }  // namespace
