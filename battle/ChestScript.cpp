@@ -10,6 +10,7 @@
 #include "core/ItemList.h"
 #include "core/RunReport.h"
 #include "items/Inventory.h"
+#include "items/ItemCatalogue.h"
 #include "items/ProbabilityArmor.h"
 #include "platform/engine/ClassState.h"
 #include "platform/engine/Log.h"
@@ -202,7 +203,11 @@ void ChestScript::OpenFinal() {
     items::ProbabilityArmor::equipName.clear();
     if (core::GameManager::isActiveRune[2]) {
         const char* kind = kLegendaryKinds[platform::Random::Range(0, 5)];
+        items::ItemCatalogue::keyItem.clear();
         items::ProbabilityArmor::ArmorAsReward(kind, "Legendary", false);
+        // Reported as the level's own reward is (ArmorFinal): the run report lists it.
+        core::RunReport::Emit("final_reward", {{"level", core::GameManager::lvlGeneral},
+                                               {"item", items::ItemCatalogue::keyItem}});
     } else if (armorFinal) {
         armorFinal();
     } else {
