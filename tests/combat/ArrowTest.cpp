@@ -10,6 +10,7 @@
 #include "combat/ArrowScript.h"
 #include "combat/Character.h"
 #include "combat/CombatTemplates.h"
+#include "combat/SpellPool.h"
 #include "core/TutorialFlags.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -35,9 +36,12 @@ class Arrow : public testing::Test {
             if (!c.isPlayer) blows[&c] += a;
         });
     }
-    ArrowScript* Shoot(Vec2 at, int direction, bool isSpell = false, int idSpell = 0) {
+    // pooled: made as the caster makes it, recycled once it is gone.
+    ArrowScript* Shoot(Vec2 at, int direction, bool isSpell = false, int idSpell = 0,
+                       bool pooled = false) {
         platform::Engine::ConstructionScope scope;
-        platform::GameObject* g = platform::Resources::Instantiate("Prefab/Spell/Arrow");
+        platform::GameObject* g = pooled ? combat::SpellPool::Instantiate("Prefab/Spell/Arrow")
+                                         : platform::Resources::Instantiate("Prefab/Spell/Arrow");
         g->transform().localPosition = {at.x, at.y, -6};
         auto* a = g->GetComponent<ArrowScript>();
         a->direction = direction;
@@ -158,6 +162,23 @@ TEST_F(Arrow, AnArrowOfAnotherSpellFliesOn) {
     EXPECT_TRUE(blows.empty());
     EXPECT_TRUE(arrow);
     (void)a;
+}
+
+TEST_F(Arrow, ARecycledArrowFliesAsANewOneWithoutTheLastOnesGlowOrPose) {
+    ArrowScript* first = Shoot({0, 0}, 3, true, 1, true);  // the blast arrow, to the right
+    Frames(1);
+    EXPECT_NE(first->GetComponent<platform::SpriteRenderer>()->color, platform::Color::White());
+    Seconds(1);                                             // past its life
+    ArrowScript* again = Shoot({0, 0}, 1, false, 0, true);  // a plain one, upwards
+    ASSERT_EQ(again, first) << "the same object, recycled";
+    EXPECT_EQ(again->numDamageEnemy, 0);
+    EXPECT_FLOAT_EQ(again->transform().localRotation, 0);
+    Frames(1);
+    EXPECT_EQ(again->GetComponent<platform::SpriteRenderer>()->color, platform::Color::White());
+    EXPECT_EQ(again->GetComponent<platform::BoxCollider2D>()->size(), (Vec2{0.66f, 1.37f}));
+    Character* e = StandingEnemy({0, 2});
+    Frames(20);
+    EXPECT_GT(blows[e], 0) << "it strikes as a new arrow";
 }
 
 }  // namespace
