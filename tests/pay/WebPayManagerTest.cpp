@@ -194,6 +194,9 @@ TEST_F(WebPayTest, TheGemBalanceIsReplacedOnTheServerAndReadBack) {
     ASSERT_TRUE(StepUntil([&] { return ServerGems() == 1234; }));
     pay().SaveGemNum(7);  // the new value, not added
     ASSERT_TRUE(StepUntil([&] { return ServerGems() == 7; }));
+    // Read back once the game has its confirmation: an answer that crosses an upload
+    // confirmed meanwhile is taken as older, and the game keeps its own balance.
+    ASSERT_TRUE(StepUntil([&] { return !pay().isUploading(); }));
 
     std::optional<int> got;
     pay().GetGemNum(
