@@ -52,8 +52,13 @@ function(_corvath_unity target)
   if(count LESS 2)
     return()
   endif()
-  # Batches of about the same size: 9 sources at 8 a batch make two of 5 and 4.
-  math(EXPR batches "(${count} + ${CORVATH_UNITY_BATCH} - 1) / ${CORVATH_UNITY_BATCH}")
+  # Batches of about the same size: 9 sources at 8 a batch make two of 5 and 4. A
+  # target may ask for smaller ones (its CORVATH_UNITY_BATCH property).
+  get_target_property(size ${target} CORVATH_UNITY_BATCH)
+  if(NOT size)
+    set(size ${CORVATH_UNITY_BATCH})
+  endif()
+  math(EXPR batches "(${count} + ${size} - 1) / ${size}")
   set(index 0)
   set(unity_srcs)
   foreach(b RANGE 1 ${batches})
@@ -87,14 +92,14 @@ function(_corvath_unity target)
   target_sources(${target} PRIVATE ${unity_srcs})
 endfunction()
 
-# Batches the libraries and programs the game is made of (the tests, benchmarks,
-# fuzzers and the backend compile file by file). Called once, after every folder is
+# Batches the libraries and programs the game is made of, and the backend's library
+# (the tests, benchmarks and fuzzers compile file by file). Called once, after every folder is
 # added.
 function(corvath_unity_all)
   if(NOT CORVATH_UNITY OR CMAKE_BUILD_TYPE STREQUAL "Debug")
     return()
   endif()
-  set(targets corvath)
+  set(targets corvath corvath_server)
   foreach(area engine crypto storage http physics input render anim audio ui services)
     list(APPEND targets corvath_platform_${area})
   endforeach()
