@@ -8,17 +8,20 @@
 # `S()` and the `kReset` registrar of its class state. In a batch each source's get
 # the source's number (the macros below), so several can share a batch. Other names a
 # source defines for itself must differ from those of the other sources of its
-# library; the compiler says which when two meet.
+# batch: tools/unity_check.py (the unity_check test) says which meet, in debug builds
+# too. Rename one, or mark a source SKIP_UNITY_BUILD_INCLUSION to compile it alone.
 #
 # Debug builds (./test) compile each file on its own, so a change rebuilds one file;
 # CORVATH_UNITY=OFF does the same for optimised builds.
 option(CORVATH_UNITY "Compile optimised builds in batches of sources" ON)
 set(CORVATH_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
 
-# Writes the batches of <target> and compiles them in place of its sources. Sources
-# with their own compile definitions or options, those marked SKIP_UNITY_BUILD_INCLUSION
-# and those with a using-directive of their own (below) are compiled on their own.
-function(_corvath_unity target)
+# Writes the batches of <target> and, with apply, compiles them in place of its
+# sources; each batch also goes to the list of batches (unity-batches.txt) that
+# tools/unity_check.py checks in every build. Sources with their own compile
+# definitions or options, those marked SKIP_UNITY_BUILD_INCLUSION and those with a
+# using-directive of their own (below) are compiled on their own.
+function(_corvath_unity target apply)
   get_target_property(srcs ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)
   get_target_property(bin ${target} BINARY_DIR)
@@ -64,9 +67,11 @@ function(_corvath_unity target)
   foreach(b RANGE 1 ${batches})
     math(EXPR end "${count} * ${b} / ${batches}")
     set(text "// Made by cmake/Unity.cmake: one batch of ${target}'s sources.\n")
+    set(listed "${target}_${b}:")
     while(index LESS end)
       list(GET batchable ${index} path)
       file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${path})
+      string(APPEND listed " ${rel}")
       math(EXPR n "${index} + 1")
       string(APPEND text
         "#define State CorvathUnityState${n}\n"
@@ -76,11 +81,18 @@ function(_corvath_unity target)
         "#undef State\n#undef S\n#undef kReset\n")
       math(EXPR index "${index} + 1")
     endwhile()
+    set_property(GLOBAL APPEND_STRING PROPERTY CORVATH_UNITY_BATCHES "${listed}\n")
+    if(NOT apply)
+      continue()
+    endif()
     set(out ${bin}/unity/${target}_${b}.cpp)
     # Rewritten only when it changes, so a new configure rebuilds nothing.
     file(CONFIGURE OUTPUT ${out} CONTENT "${text}" @ONLY)
     list(APPEND unity_srcs ${out})
   endforeach()
+  if(NOT apply)
+    return()
+  endif()
   set_source_files_properties(${batchable} TARGET_DIRECTORY ${target}
     PROPERTIES HEADER_FILE_ONLY ON)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -96,8 +108,9 @@ endfunction()
 # (the tests, benchmarks and fuzzers compile file by file). Called once, after every folder is
 # added.
 function(corvath_unity_all)
+  set(apply ON)
   if(NOT CORVATH_UNITY OR CMAKE_BUILD_TYPE STREQUAL "Debug")
-    return()
+    set(apply OFF)
   endif()
   set(targets corvath corvath_server)
   foreach(area engine crypto storage http physics input render anim audio ui services)
@@ -110,8 +123,10 @@ function(corvath_unity_all)
     if(TARGET ${t})
       get_target_property(type ${t} TYPE)
       if(type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
-        _corvath_unity(${t})
+        _corvath_unity(${t} ${apply})
       endif()
     endif()
   endforeach()
+  get_property(batches GLOBAL PROPERTY CORVATH_UNITY_BATCHES)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/unity-batches.txt CONTENT "${batches}" @ONLY)
 endfunction()
