@@ -7,7 +7,7 @@ set -euo pipefail
 exec 1>&2
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config clang-format
+  build-essential cmake ninja-build ccache pkg-config clang-format lld
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev libssl-dev libcurl4-openssl-dev
   nlohmann-json3-dev libpcre2-dev libspdlog-dev libtomlplusplus-dev
