@@ -193,6 +193,7 @@ void DungeonBuilder::CollectCandidates() {
         const Room& r = level_.rooms[roomIndex];
         return x == r.CenterX() && y == r.CenterY();
     };
+    level_.candidates.reserve(level_.map.size());  // room floors and doors, at most
     for (const MapTile& t : level_.map) {
         if (t.type == MapTile::kRoomFloor) {
             if (isCentre(level_.startRoom, t.x, t.y) || isCentre(level_.goalRoom, t.x, t.y))

@@ -144,6 +144,11 @@ void Dungeon::PlaceRooms() {
 }
 
 void Dungeon::LayTiles() {
+    size_t tiles = map.size();
+    for (const Room& r : rooms)
+        tiles += static_cast<size_t>(r.w) * static_cast<size_t>(r.h) + 2 * (r.w + r.h) + 4;
+    // And room for the corridors' tiles to come.
+    map.reserve(tiles + tiles / 4);
     for (int index = 0; index < static_cast<int>(rooms.size()); ++index) {
         const Room& r = rooms[index];
         auto tile = [&](int type, int x, int y) { return RoomTile(type, x, y, r, index); };

@@ -182,6 +182,8 @@ GameObject* Crystal() {
     g->transform().localPosition.z = battle::EnvScript::kDepth;
     // Made once: a level places dozens of crystals.
     static const std::vector<std::string> kLooks = {"Crystal0", "CrystalB", "CrystalC"};
+    static const std::string kBlue[] = {"Objects/Blue/Crystal0", "Objects/Blue/CrystalB",
+                                        "Objects/Blue/CrystalC"};
     static const std::vector<std::string> kGlint = {
         "Objects/Glint0",    "Objects/Glint1",    "Objects/Glint2",    "Objects/Glint1",
         "Objects/Glint0",    "Objects/GlintNone", "Objects/GlintNone", "Objects/GlintNone",
@@ -190,7 +192,7 @@ GameObject* Crystal() {
     auto* r = g->AddComponent<SpriteRenderer>();
     auto* env = g->AddComponent<battle::EnvScript>();
     env->sprites.reserve(kLooks.size());
-    for (const std::string& l : kLooks) env->sprites.push_back(Pic("Objects/Blue/" + l));
+    for (const std::string& name : kBlue) env->sprites.push_back(Pic(name));
     r->sprite = env->sprites.front();
     auto* look = g->AddComponent<battle::BattleThemeLook>();
     look->frames = kLooks;

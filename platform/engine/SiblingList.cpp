@@ -15,13 +15,10 @@ void SiblingList::Add(std::unique_ptr<GameObject> obj) {
     Transform* t = &obj->transform();
     // Room for a few at once: most parents have one to four children, and a level
     // makes hundreds of parents.
-    if (order_.capacity() == 0) {
-        order_.reserve(4);
-        owned_.reserve(4);
-    }
+    if (order_.capacity() == 0) order_.reserve(4);
     t->siblingSlot_ = order_.size();
     order_.push_back(t);
-    owned_.push_back(std::move(obj));
+    obj.release();  // owned through its slot from here
 }
 
 std::unique_ptr<GameObject> SiblingList::Remove(GameObject* obj) {
@@ -29,15 +26,15 @@ std::unique_ptr<GameObject> SiblingList::Remove(GameObject* obj) {
     if (slot >= order_.size() || order_[slot] != &obj->transform()) return nullptr;
     order_[slot] = nullptr;
     ++holes_;
-    return std::move(owned_[slot]);
+    return std::unique_ptr<GameObject>(obj);
 }
 
 void SiblingList::Clear() {
-    auto owned = std::move(owned_);
-    owned_.clear();
+    auto order = std::move(order_);
     order_.clear();
     holes_ = 0;
-    for (auto& o : owned) o.reset();  // in sibling order
+    for (Transform* t : order)  // in sibling order
+        if (t) delete t->gameObject();
 }
 
 void SiblingList::Compact() const {
@@ -45,15 +42,11 @@ void SiblingList::Compact() const {
     size_t to = 0;
     for (size_t from = 0; from < order_.size(); ++from) {
         if (!order_[from]) continue;
-        if (to != from) {
-            order_[to] = order_[from];
-            owned_[to] = std::move(owned_[from]);
-        }
+        if (to != from) order_[to] = order_[from];
         order_[to]->siblingSlot_ = to;
         ++to;
     }
     order_.resize(to);
-    owned_.resize(to);
     holes_ = 0;
 }
 
@@ -75,13 +68,10 @@ void SiblingList::Move(const Transform* t, int index) {
     if (from == to) return;
     const auto lo = static_cast<size_t>(std::min(from, to));
     const auto hi = static_cast<size_t>(std::max(from, to)) + 1;
-    if (from < to) {
+    if (from < to)
         std::rotate(order_.begin() + lo, order_.begin() + lo + 1, order_.begin() + hi);
-        std::rotate(owned_.begin() + lo, owned_.begin() + lo + 1, owned_.begin() + hi);
-    } else {
+    else
         std::rotate(order_.begin() + lo, order_.begin() + hi - 1, order_.begin() + hi);
-        std::rotate(owned_.begin() + lo, owned_.begin() + hi - 1, owned_.begin() + hi);
-    }
     for (size_t i = lo; i < hi; ++i) order_[i]->siblingSlot_ = i;
 }
 

@@ -43,10 +43,9 @@ class SiblingList {
   private:
     void Compact() const;
 
-    // Parallel: slot i holds the transform of the object owned at i; nullptr in both
-    // for a hole. Each transform knows its slot.
+    // Slot i holds the transform of the object owned at i (the list frees the object
+    // it belongs to); nullptr for a hole. Each transform knows its slot.
     mutable std::vector<Transform*> order_;
-    mutable std::vector<std::unique_ptr<GameObject>> owned_;
     mutable size_t holes_ = 0;
 };
 
