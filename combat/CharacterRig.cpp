@@ -174,16 +174,19 @@ std::shared_ptr<const AnimatorController> CharacterRig::SharedController() const
         int idleFrames, runFrames;
         float idleFps, runFps;
         std::vector<RigClip> clips;
-        bool operator==(const SetUp&) const = default;
     };
     using Made = std::pair<SetUp, std::shared_ptr<const AnimatorController>>;
     // Kept for the process: a controller is made from the set-up alone (no class
     // state), and the game has a handful of set-ups.
     static std::vector<Made> made;
-    const SetUp key{idleFrames, runFrames, idleFps, runFps, clips};
-    for (const Made& m : made)
-        if (m.first == key) return m.second;
-    made.emplace_back(key, MakeController(idleFrames, runFrames, idleFps, runFps, clips));
+    for (const Made& m : made) {
+        const SetUp& k = m.first;
+        if (k.idleFrames == idleFrames && k.runFrames == runFrames && k.idleFps == idleFps &&
+            k.runFps == runFps && k.clips == clips)
+            return m.second;
+    }
+    made.emplace_back(SetUp{idleFrames, runFrames, idleFps, runFps, clips},
+                      MakeController(idleFrames, runFrames, idleFps, runFps, clips));
     return made.back().second;
 }
 

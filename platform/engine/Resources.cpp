@@ -56,6 +56,12 @@ std::shared_ptr<TextAsset> LoadTextFile(std::string_view path) {
 }
 
 TypeStore& StoreFor(std::type_index type) {
+    // Templates load sprites by the hundred: the last type's store is kept at hand,
+    // known by its type's name (one string per type), instead of hashing the name
+    // again for each asset. The stores never move.
+    static const char* lastName = nullptr;
+    static TypeStore* last = nullptr;
+    if (type.name() == lastName) return *last;
     auto& stores = Stores();
     auto it = stores.find(type);
     if (it == stores.end()) {
@@ -67,6 +73,8 @@ TypeStore& StoreFor(std::type_index type) {
         }
         it = stores.emplace(type, std::move(s)).first;
     }
+    lastName = type.name();
+    last = &it->second;
     return it->second;
 }
 
