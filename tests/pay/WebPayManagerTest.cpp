@@ -241,6 +241,8 @@ TEST_F(WebPayTest, ALoggedInSceneStartTakesTheServersBalance) {
     LogIn("start@example.com");
     pay().SaveGemNum(420);
     ASSERT_TRUE(StepUntil([&] { return ServerGems() == 420; }));
+    // As in the read-back case: the start reads the balance once the upload is heard.
+    ASSERT_TRUE(StepUntil([&] { return !pay().isUploading(); }));
     std::optional<int> set;
     pay::SGameDataManager::listener.OnGemsSet(this, [&](int n) { set = n; });
     core::Currency::Load();
