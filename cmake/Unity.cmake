@@ -97,9 +97,12 @@ function(_corvath_unity target apply)
     PROPERTIES HEADER_FILE_ONLY ON)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # In a batch every source is an included file, and GCC then takes a coroutine's
-    # frame that holds a file-local type for a header's type that should not.
+    # frame that holds a file-local type for a header's type that should not. And it
+    # inlines across the sources of a batch, where GCC 12's known false positives of
+    # these two bounds warnings appear (a shop chest's price by a checked index); the
+    # precompiled-header builds turn them off already (cmake/Precompiled.cmake).
     set_source_files_properties(${unity_srcs} TARGET_DIRECTORY ${target}
-      PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+      PROPERTIES COMPILE_OPTIONS "-Wno-subobject-linkage;-Wno-array-bounds;-Wno-stringop-overflow")
   endif()
   target_sources(${target} PRIVATE ${unity_srcs})
 endfunction()
