@@ -157,6 +157,19 @@ class Grid {
     Vec2 Centre(int x, int y) const {
         return {static_cast<float>(x) * scale_, static_cast<float>(y) * scale_};
     }
+    // The open cells within `reach` cells of a point's cell (row by row) whose centre
+    // passes `keep`.
+    template <class Keep>
+    std::vector<std::array<int, 2>> OpenCellsAround(Vec2 at, int reach, Keep keep) const {
+        std::vector<std::array<int, 2>> out;
+        const auto c = CellOf(at);
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const int x = c[0] + dx, y = c[1] + dy;
+                if (Open(x, y) && keep(Centre(x, y))) out.push_back({x, y});
+            }
+        return out;
+    }
     // A mask of the cells, one byte each, for Path to keep out of.
     std::vector<uint8_t> NoCells() const { return std::vector<uint8_t>(open_.size(), 0); }
     // Marks the cells within a Manhattan distance of a point.
@@ -548,19 +561,11 @@ std::vector<std::array<int, 2>> Refuges(Vec2 h) {
     std::vector<Vec2> enemies;
     for (const Character* c : Character::Living())
         if (c && !c->isPlayer && c->alive()) enemies.push_back(c->transform().position().xy());
-    std::vector<std::array<int, 2>> out;
-    const auto at = g.CellOf(h);
-    for (int dy = -kRefugeCells; dy <= kRefugeCells; ++dy)
-        for (int dx = -kRefugeCells; dx <= kRefugeCells; ++dx) {
-            const int x = at[0] + dx, y = at[1] + dy;
-            if (!g.Open(x, y)) continue;
-            const Vec2 c = g.Centre(x, y);
-            if (std::all_of(enemies.begin(), enemies.end(), [&](Vec2 e) {
-                    return std::fabs(e.x - c.x) + std::fabs(e.y - c.y) > kRefugeDistance;
-                }))
-                out.push_back({x, y});
-        }
-    return out;
+    return g.OpenCellsAround(h, kRefugeCells, [&](Vec2 c) {
+        return std::all_of(enemies.begin(), enemies.end(), [&](Vec2 e) {
+            return std::fabs(e.x - c.x) + std::fabs(e.y - c.y) > kRefugeDistance;
+        });
+    });
 }
 
 // With no respawn left (a respawn stands up at full health where the hero fell), a
@@ -676,25 +681,17 @@ bool HardLevel(const Character& hero) {
 std::vector<std::array<int, 2>> PullSpots(const Character& one,
                                           const std::vector<Character*>& foes) {
     const Grid& g = S().grid;
-    std::vector<std::array<int, 2>> out;
     const Vec2 at = one.transform().position().xy();
     const int reach = static_cast<int>(one.maxDistance) + 1;
-    const auto c = g.CellOf(at);
-    for (int dy = -reach; dy <= reach; ++dy)
-        for (int dx = -reach; dx <= reach; ++dx) {
-            const int x = c[0] + dx, y = c[1] + dy;
-            if (!g.Open(x, y)) continue;
-            const Vec2 p = g.Centre(x, y);
-            if (Manhattan(p, at) > one.maxDistance - kBandMargin) continue;
-            const bool alone = std::all_of(foes.begin(), foes.end(), [&](const Character* o) {
-                if (o == &one) return true;
-                const float band = o->maxDistance + kBandMargin;
-                return Manhattan(p, o->transform().position().xy()) > band &&
-                       Manhattan(p, o->startPos) > band;
-            });
-            if (alone) out.push_back({x, y});
-        }
-    return out;
+    return g.OpenCellsAround(at, reach, [&](Vec2 p) {
+        if (Manhattan(p, at) > one.maxDistance - kBandMargin) return false;
+        return std::all_of(foes.begin(), foes.end(), [&](const Character* o) {
+            if (o == &one) return true;
+            const float band = o->maxDistance + kBandMargin;
+            return Manhattan(p, o->transform().position().xy()) > band &&
+                   Manhattan(p, o->startPos) > band;
+        });
+    });
 }
 
 // Whether the hero's body fits at a point: the floor cells under its edges are open
